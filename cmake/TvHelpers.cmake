@@ -1,0 +1,90 @@
+# Helpers that give every library, test, benchmark and fuzz target the same shape.
+
+set(TV_SHARED_DATA_DIR "${PROJECT_SOURCE_DIR}/../shared/data" CACHE PATH
+    "Folder of the shared real-world test files (tests that need them skip when absent)")
+
+# tv_library(NAME <name> DEF <file.def> SOURCES ... [DEPS ...])
+#
+# Builds <name>_core, a static archive of position-independent objects that the
+# tests and fuzz targets link to (so they can reach internal functions), and
+# lib<name>.so from the same objects. The shared object exports exactly the
+# names listed in the .def file: symbols are hidden by default and a linker
+# version script made from the .def makes only those global. A test checks it.
+function(tv_library)
+  cmake_parse_arguments(TV "" "NAME;DEF" "SOURCES;DEPS" ${ARGN})
+  add_library(${TV_NAME}_core STATIC ${TV_SOURCES})
+  target_include_directories(${TV_NAME}_core PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${TV_NAME}_core PUBLIC ${TV_DEPS})
+
+  set(def ${CMAKE_CURRENT_SOURCE_DIR}/${TV_DEF})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+  file(STRINGS ${def} def_lines)
+  set(script "{\n  global:\n")
+  foreach(line IN LISTS def_lines)
+    if(line MATCHES "^[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]+@[0-9]+")
+      string(APPEND script "    ${CMAKE_MATCH_1};\n")
+    endif()
+  endforeach()
+  string(APPEND script "  local: *;\n};\n")
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${TV_NAME}.map)
+  file(WRITE ${map} "${script}")
+
+  set(stub ${CMAKE_CURRENT_BINARY_DIR}/${TV_NAME}_so.cpp)
+  file(WRITE ${stub} "// lib${TV_NAME}.so is made of the objects of ${TV_NAME}_core.\n")
+  add_library(${TV_NAME} SHARED ${stub})
+  target_link_libraries(${TV_NAME}
+    PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${TV_NAME}_core>"
+    PUBLIC ${TV_DEPS})
+  target_include_directories(${TV_NAME} INTERFACE
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_options(${TV_NAME} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
+  set_target_properties(${TV_NAME} PROPERTIES LINK_DEPENDS ${map}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${TV_NAME})
+
+  if(TV_BUILD_TESTS)
+    add_test(NAME ${TV_NAME}.exports_match_def
+      COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${TV_NAME}> -DDEF=${def}
+              -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+  endif()
+endfunction()
+
+# tv_test(NAME <name> SOURCES ... [LINK ...] [TZ <zone>])
+# A GoogleTest program; every case gets a fixed TZ (UTC unless named) so that
+# no test depends on the machine's zone, and the shared data folder's path.
+function(tv_test)
+  cmake_parse_arguments(TV "" "NAME;TZ" "SOURCES;LINK" ${ARGN})
+  if(NOT TV_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT TV_TZ)
+    set(TV_TZ UTC)
+  endif()
+  add_executable(${TV_NAME} ${TV_SOURCES})
+  target_link_libraries(${TV_NAME} PRIVATE ${TV_LINK} tv_testsupport GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${TV_NAME}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${TV_NAME}/"
+    PROPERTIES ENVIRONMENT "TZ=${TV_TZ};TV_SHARED_DATA=${TV_SHARED_DATA_DIR}"
+               TIMEOUT 300)
+endfunction()
+
+# tv_bench(NAME <name> SOURCES ... [LINK ...])
+function(tv_bench)
+  cmake_parse_arguments(TV "" "NAME" "SOURCES;LINK" ${ARGN})
+  add_executable(${TV_NAME} ${TV_SOURCES})
+  target_link_libraries(${TV_NAME} PRIVATE ${TV_LINK} benchmark::benchmark)
+endfunction()
+
+# tv_fuzz(NAME <name> SOURCES ... [LINK ...])
+# A libFuzzer target; its seed corpus is fuzz/corpus/<name>/ in the source tree.
+function(tv_fuzz)
+  cmake_parse_arguments(TV "" "NAME" "SOURCES;LINK" ${ARGN})
+  add_executable(${TV_NAME} ${TV_SOURCES})
+  target_link_libraries(${TV_NAME} PRIVATE ${TV_LINK})
+  target_link_options(${TV_NAME} PRIVATE -fsanitize=fuzzer)
+endfunction()
