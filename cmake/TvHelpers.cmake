@@ -41,7 +41,10 @@ function(tv_library)
   target_include_directories(${TV_NAME} INTERFACE
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_link_options(${TV_NAME} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
+  target_link_options(${TV_NAME} PRIVATE "LINKER:--version-script=${map}")
+  if(TV_NO_UNDEFINED)
+    target_link_options(${TV_NAME} PRIVATE "LINKER:--no-undefined")
+  endif()
   set_target_properties(${TV_NAME} PROPERTIES LINK_DEPENDS ${map}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${TV_NAME})
