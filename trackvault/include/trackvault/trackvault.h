@@ -1,0 +1,137 @@
+/* Trackvault: the process-wide track store (tracks of points in numbered
+ * segments, waypoints, routes) and its files.
+ *
+ * Conventions of every export:
+ * - One store per process; no export is safe to call from two threads.
+ * - Results: 1 success, 0 failure (a failure changes nothing), unless a
+ *   function says otherwise. Counts and indices use -1 for "none".
+ * - "track", "point" and "waypoint" arguments are 0-based indices; "segment"
+ *   arguments are 1-based segment numbers. Negative indices and counts fail.
+ * - Positions: latitude and longitude in decimal degrees (north and east
+ *   positive), altitude in metres (stored as a 32-bit float).
+ * - Times: Unix UTC seconds (since 1970-01-01 00:00:00 UTC) where a name says
+ *   UnixUTC, Garmin UTC seconds (Unix UTC - 631065600, since 1989-12-31) where
+ *   it says GarminUTC; both in 32-bit wrap-around arithmetic.
+ * - Distances in metres, directions in whole degrees clockwise from north.
+ * - Text is in the ANSI code page of the platform. Names and ids keep at most
+ *   22 bytes, comments and route names at most 62. The string getters store a
+ *   new owned UTF-16 string in *out (never null; empty for an invalid index)
+ *   that the caller releases with OleStrFree.
+ */
+#ifndef TRACKVAULT_TRACKVAULT_H
+#define TRACKVAULT_TRACKVAULT_H
+
+#include <stdint.h>
+
+#include "tv/platform.h"
+
+#define TRACKVAULT_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Time zone ----------------------------------------------------------- */
+/* The store's timezone offset in seconds: added to local time it gives UTC
+ * (UTC+9 is -32400). Starts as the machine's standard-time bias at load. */
+TRACKVAULT_API int32_t GetTimezoneOffset_TVTK(void);
+/* Replaces the offset (seconds, same sign convention); returns it. */
+TRACKVAULT_API int32_t SetTimezoneOffset_TVTK(int32_t offsetSeconds);
+
+/* ---- Tracks --------------------------------------------------------------- */
+TRACKVAULT_API int32_t GetTrackCount_TVTK(void);
+/* Appends `count` empty tracks (no name, no points, segment count 0); 1. */
+TRACKVAULT_API int32_t AddTrack_TVTK(int32_t count);
+TRACKVAULT_API void DeleteTrackAll_TVTK(void);
+TRACKVAULT_API int32_t DeleteTrack_TVTK(int32_t track);
+/* Replaces the track's points by `pointCount` (>= 1) zeroed points whose
+ * segment number is 0 until set; the segment count becomes 1. */
+TRACKVAULT_API int32_t AllocateTrackDataBuffer_TVTK(int32_t track, int32_t pointCount);
+/* Name of at most 22 bytes; null changes nothing and succeeds. */
+TRACKVAULT_API int32_t SetTrackName_TVTK(int32_t track, const char* name);
+TRACKVAULT_API void GetTrackName_TVTK(int32_t track, OleStr* out);
+/* Point count / segment count of a track; 0 for an invalid track. */
+TRACKVAULT_API int32_t GetTrackDataCount_TVTK(int32_t track);
+TRACKVAULT_API int32_t GetTrackSegmentCount_TVTK(int32_t track);
+
+/* Sets a point's segment (0 is stored as 1), latitude, longitude (degrees)
+ * and altitude (metres). A segment above the track's segment count raises the
+ * count first, even when the point index is then rejected. */
+TRACKVAULT_API int32_t SetTrackPosition_TVTK(int32_t track, int32_t point, int16_t segment,
+                                             double latitude, double longitude, double altitude);
+/* Writes latitude, longitude (degrees) and altitude (metres); returns the
+ * point's segment number, 0 for an invalid track or point. */
+TRACKVAULT_API int32_t GetTrackPosition_TVTK(int32_t track, int32_t point, double* latitude,
+                                             double* longitude, double* altitude);
+/* Point time in Unix UTC seconds. The getter gives 631065600 on failure. */
+TRACKVAULT_API int32_t SetTrackUnixUTC_TVTK(int32_t track, int32_t point, int32_t unixSeconds);
+TRACKVAULT_API int32_t GetTrackUnixUTC_TVTK(int32_t track, int32_t point);
+/* Point time in Garmin UTC seconds. The getter gives 631065600 on failure. */
+TRACKVAULT_API int32_t SetTrackGarminUTC_TVTK(int32_t track, int32_t point, uint32_t garminSeconds);
+TRACKVAULT_API uint32_t GetTrackGarminUTC_TVTK(int32_t track, int32_t point);
+
+/* ---- Segments ------------------------------------------------------------- */
+/* First and last point index of a segment (both -1 when it has no point). */
+TRACKVAULT_API int32_t GetTrackSegment_TVTK(int32_t track, int32_t segment, int32_t* first,
+                                            int32_t* last);
+/* Number of points of a segment; 0 on failure. */
+TRACKVAULT_API int32_t GetTrackSegmentDataCount_TVTK(int32_t track, int32_t segment);
+/* Joins segment + 1 to segment: later segments are renumbered one down. */
+TRACKVAULT_API int32_t MergeTrackSegment_TVTK(int32_t track, int32_t segment);
+/* Removes a segment's points; later segments move up and are renumbered. */
+TRACKVAULT_API int32_t DeleteTrackSegment_TVTK(int32_t track, int32_t segment);
+/* Point index -> (segment, index in segment); on failure 1 and 0. */
+TRACKVAULT_API int32_t ConvertTrackDno_to_SegmentDno_TVTK(int32_t track, int32_t point,
+                                                          int32_t* segment, int32_t* indexInSegment);
+/* (segment, index in segment) -> point index; on failure 0. */
+TRACKVAULT_API int32_t ConvertSegmentDno_to_TrackDno_TVTK(int32_t track, int32_t segment,
+                                                          int32_t indexInSegment, int32_t* point);
+
+/* ---- Statistics ----------------------------------------------------------- */
+/* Recomputes every point's distance from the first point (metres) and the
+ * direction of the leg into it (degrees) on a sphere of radius 6378137 m
+ * minus radiusReduction (metres; 0.0 for the full earth). */
+TRACKVAULT_API int32_t UpdateDistance_TVTK(int32_t track, double radiusReduction);
+/* Distance (metres) from point `from` to point `to`; 0.0 when to <= from,
+ * -1.0 for an invalid track or index. */
+TRACKVAULT_API double GetTrackDistance_TVTK(int32_t track, int32_t from, int32_t to);
+/* Direction (degrees) of the leg into a point; 0 for the last point and on
+ * failure. */
+TRACKVAULT_API int16_t GetTrackDirection_TVTK(int32_t track, int32_t point);
+/* Seconds from point `from` to point `to` (to is clipped to the last point,
+ * a from after it taken as 0); -1 on failure. */
+TRACKVAULT_API int32_t GetElapsedTime_TVTK(int32_t track, int32_t from, int32_t to);
+/* Index of the point at or before `unixSeconds`, searched from where the last
+ * search of the track ended; -1 on failure or before the first point. */
+TRACKVAULT_API int32_t GetTrackDataPtr_by_time_TVTK(int32_t track, int32_t unixSeconds);
+
+/* ---- Waypoints ------------------------------------------------------------ */
+TRACKVAULT_API void DeleteWaypointAll_TVTK(void);
+TRACKVAULT_API void DeleteWaypoint_TVTK(int32_t waypoint);
+/* Appends `count` zeroed waypoints; returns the index of the first (the old
+ * count), 0 on failure (compare the count to tell them apart). */
+TRACKVAULT_API int32_t AddWaypointBuffer_TVTK(int32_t count);
+TRACKVAULT_API int32_t GetWaypointCount_TVTK(void);
+/* Sets a waypoint: id (<= 22 bytes) and comment (<= 62 bytes), null keeps the
+ * old one; latitude, longitude (degrees), altitude (metres), radius (metres),
+ * dst (distance attribute, stored unchanged), symbol and display codes. */
+TRACKVAULT_API int32_t SetWaypointData_TVTK(int32_t waypoint, const char* id, const char* comment,
+                                            double latitude, double longitude, double altitude,
+                                            uint16_t radius, float dst, uint16_t symbol,
+                                            uint16_t display);
+TRACKVAULT_API void GetWaypointID_TVTK(int32_t waypoint, OleStr* out);
+TRACKVAULT_API void GetWaypointComment_TVTK(int32_t waypoint, OleStr* out);
+/* Latitude, longitude (degrees), altitude (metres). */
+TRACKVAULT_API int32_t GetWaypointPosition_TVTK(int32_t waypoint, double* latitude,
+                                                double* longitude, double* altitude);
+/* The attributes as stored; 0 (0.0) for an invalid index. */
+TRACKVAULT_API uint16_t GetWaypointRadius_TVTK(int32_t waypoint);
+TRACKVAULT_API float GetWaypointDst_TVTK(int32_t waypoint);
+TRACKVAULT_API uint16_t GetWaypointSmbl_TVTK(int32_t waypoint);
+TRACKVAULT_API uint16_t GetWaypointDspl_TVTK(int32_t waypoint);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,86 @@
+// Per-point statistics of a track: distances and directions, elapsed time and
+// the point at a given time.
+#include "store/TrackStore.h"
+
+namespace tv {
+
+int32_t TrackStore::UpdateDistance(int32_t i, double h) {
+  if (!ValidTrack(i)) return 0;
+  Track& t = tracks_[static_cast<size_t>(i)];
+  if (!t.points) return 0;
+  TrackData* pts = t.points.get();
+  if (t.pointCount >= 1) {
+    pts[0].distance = 0.0;
+    pts[0].direction = 0;
+  }
+  for (int32_t p = 1; p < t.pointCount; ++p) {
+    const TrackData& a = pts[p - 1];
+    TrackData& b = pts[p];
+    b.distance = a.distance + SphereDistance(a.latitude, a.longitude, b.latitude, b.longitude, h);
+    b.direction =
+        static_cast<int16_t>(SphereDirection(a.latitude, a.longitude, b.latitude, b.longitude));
+  }
+  return 1;
+}
+
+double TrackStore::TrackDistance(int32_t i, int32_t from, int32_t to) const {
+  if (!ValidPoint(i, from) || !ValidPoint(i, to)) return -1.0;
+  if (to <= from) return 0.0;
+  const TrackData* pts = tracks_[static_cast<size_t>(i)].points.get();
+  return pts[to].distance - pts[from].distance;
+}
+
+int16_t TrackStore::GetTrackDirection(int32_t i, int32_t p) const {
+  if (!ValidTrack(i)) return 0;
+  const Track& t = tracks_[static_cast<size_t>(i)];
+  if (!t.points || p < 0 || p >= t.pointCount - 1) return 0;
+  return t.points[static_cast<size_t>(p)].direction;
+}
+
+int32_t TrackStore::ElapsedTime(int32_t i, int32_t from, int32_t to) const {
+  if (!ValidTrack(i) || from < 0 || to < 0) return -1;
+  const Track& t = tracks_[static_cast<size_t>(i)];
+  if (!t.points || t.pointCount < 1) return -1;
+  const int32_t b = to < t.pointCount ? to : t.pointCount - 1;
+  const int32_t a = from <= b ? from : 0;
+  return static_cast<int32_t>(t.points[static_cast<size_t>(b)].time -
+                              t.points[static_cast<size_t>(a)].time);
+}
+
+int32_t TrackStore::GetTrackDataPtr_by_time(int32_t i, int32_t t) {
+  if (hints_.empty() || !ValidTrack(i)) return -1;
+  const int32_t n = tracks_[static_cast<size_t>(i)].pointCount;
+  TrackTimeHint& hint = hints_[static_cast<size_t>(i)];
+  const int32_t i0 = hint.index;
+  int32_t result;
+  if (hint.time > t) {
+    // An earlier time than last asked: the last point at or before t.
+    result = -1;
+    if (i0 < 0) {
+      result = i0;
+    } else {
+      for (int32_t p = i0; p >= 0; --p) {
+        if (GetTrackUnixUTC(i, p) <= t) {
+          result = p;
+          break;
+        }
+      }
+    }
+  } else if (i0 >= n) {
+    result = n - 1;
+  } else {
+    // The same or a later time: the last point earlier than t.
+    result = n - 1;
+    for (int32_t p = i0; p < n; ++p) {
+      if (GetTrackUnixUTC(i, p) >= t) {
+        result = p > 0 ? p - 1 : p;
+        break;
+      }
+    }
+  }
+  if (result >= n) result = n - 1;
+  hint = {t, result};
+  return result;
+}
+
+}  // namespace tv

@@ -1,0 +1,45 @@
+// Fixture of the store tests: the process-wide store starts every case empty.
+#ifndef TRACKVAULT_TESTS_STORE_FIXTURE_H
+#define TRACKVAULT_TESTS_STORE_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/TrackStore.h"
+#include "trackvault/trackvault.h"
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override { Clear(); }
+  static void Clear() {
+    tv::TheStore().DeleteTrackAll();
+    tv::TheStore().DeleteWaypointAll();
+    tv::TheStore().DeleteRouteAll();
+  }
+
+  // Text of an owned string getter's result (released).
+  static std::string Take(OleStr s) {
+    char buf[512] = {};
+    OleStrToUtf8(s, buf, sizeof buf);
+    OleStrFree(s);
+    return buf;
+  }
+  // A track of the given segment numbers, points at (k*0.01, k*0.01) and
+  // Unix times base + 10*k; returns its index.
+  static int32_t MakeTrack(std::initializer_list<int16_t> segments, int32_t base = 700000000) {
+    AddTrack_TVTK(1);
+    const int32_t t = GetTrackCount_TVTK() - 1;
+    AllocateTrackDataBuffer_TVTK(t, static_cast<int32_t>(segments.size()));
+    int32_t k = 0;
+    for (int16_t s : segments) {
+      SetTrackPosition_TVTK(t, k, s, k * 0.01, k * 0.01, 100.0 + k);
+      SetTrackUnixUTC_TVTK(t, k, base + 10 * k);
+      ++k;
+    }
+    return t;
+  }
+};
+
+#endif
