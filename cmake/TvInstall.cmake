@@ -12,6 +12,11 @@ if(TARGET tvplatform)
   install(TARGETS tvplatform EXPORT tavrelTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
+# The text reader is a static library that libraries link publicly.
+if(TARGET tvtext)
+  install(TARGETS tvtext EXPORT tavrelTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/trackvault/text/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
 install(EXPORT tavrelTargets NAMESPACE tavrel:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/tavrel)
 file(WRITE ${PROJECT_BINARY_DIR}/tavrelConfig.cmake.in
   "@PACKAGE_INIT@\ninclude(\"\${CMAKE_CURRENT_LIST_DIR}/tavrelTargets.cmake\")\n")
