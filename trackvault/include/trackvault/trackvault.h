@@ -130,6 +130,48 @@ TRACKVAULT_API float GetWaypointDst_TVTK(int32_t waypoint);
 TRACKVAULT_API uint16_t GetWaypointSmbl_TVTK(int32_t waypoint);
 TRACKVAULT_API uint16_t GetWaypointDspl_TVTK(int32_t waypoint);
 
+/* ---- POT and KML files ----------------------------------------------------- */
+/* `kind` of the file exports: 1 tracks, 2 waypoints, 3 routes. */
+/* Reads the records of `kind` from a POT file: 1 appends one track "POT
+ * TRACK" (a segment per run of equal ADR values), 2 replaces all waypoints,
+ * 3 appends one route "ROUTE-nn" per run of equal ADR values. Returns 1, or 0
+ * when the file cannot be opened or holds no line feed (store unchanged). */
+TRACKVAULT_API int32_t ReadPOTFile_TVTK(const char* path, int32_t kind);
+/* Writes a POT file (replacing `path`): a datum line with the datum and
+ * ellipsoid names, dA (metres), dF (flattening difference, a plain number)
+ * and dX, dY, dZ (metres, written as whole metres), then the records of
+ * `kind`: positions to a tenth of an arc second, altitudes in whole metres
+ * (truncated), track times in whole seconds UTC. Returns 1, else 0. */
+TRACKVAULT_API int32_t WritePOTFile_TVTK(const char* path, int32_t kind, const char* datumName,
+                                         const char* ellipsoidName, double dA, double dF,
+                                         double dX, double dY, double dZ);
+/* Writes the tracks, waypoints or routes (`kind`) as a KML 2.2 document
+ * (replacing `path`); texts become UTF-8 from the OEM code page. Returns 1,
+ * or 0 when the file cannot be written or for another kind. */
+TRACKVAULT_API int32_t WriteKMLFile_TVTK(const char* path, int32_t kind);
+
+/* ---- Flight span and data extent ------------------------------------------ */
+/* Take-off and landing point indices of a segment, found from the speed of
+ * the legs (moving at 2 km/h or more for over 60 s; then below 10 km/h for
+ * over 20 s); the whole segment when no believable flight is found. Needs the
+ * distances of UpdateDistance_TVTK. speedKmh (km/h) is not read. Returns 1,
+ * or 0 with both outputs -1 for an invalid track or segment. */
+TRACKVAULT_API int32_t GetInAirFromTo_TVTK(int32_t track, int32_t segment, double speedKmh,
+                                           int32_t* from, int32_t* to);
+/* Seconds from take-off to landing of a segment; 0 on failure. speedKmh is
+ * not read. */
+TRACKVAULT_API int32_t GetAirtime_TVTK(int32_t track, int32_t segment, double speedKmh);
+/* Drops the points more than 10 points before take-off and after landing of
+ * every segment (its last point stays). Distances are not recomputed: call
+ * UpdateDistance_TVTK afterwards. 0 for an invalid track. */
+TRACKVAULT_API int32_t RemoveStoppingData_TVTK(int32_t track);
+/* Extent of the store's data with a margin: west, north, east, south
+ * (degrees) and maximum and minimum altitude (metres). Tracks decide it;
+ * routes, then waypoints, only where tracks give no proper extent. No data:
+ * -180, 90, 180, -90 and 9999 to 0. */
+TRACKVAULT_API void GetAutoScaleValue_TVTK(double* west, double* north, double* east,
+                                           double* south, double* altMax, double* altMin);
+
 #ifdef __cplusplus
 }
 #endif

@@ -89,6 +89,10 @@ const Route* TrackStore::GetRoute(int32_t r) const {
   return ValidRoute(r) ? &routes_[static_cast<size_t>(r)] : nullptr;
 }
 
+Route* TrackStore::GetRoute(int32_t r) {
+  return ValidRoute(r) ? &routes_[static_cast<size_t>(r)] : nullptr;
+}
+
 const RouteData* TrackStore::GetRoutePoint(int32_t r, int32_t j) const {
   if (!ValidRoute(r)) return nullptr;
   const Route& route = routes_[static_cast<size_t>(r)];

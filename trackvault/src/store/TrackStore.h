@@ -103,6 +103,7 @@ class TrackStore {
   int32_t GetRouteDataPosition(int32_t r, int32_t j, double* lat, double* lon,
                                double* alt) const;
   const Route* GetRoute(int32_t r) const;  // null for an invalid index
+  Route* GetRoute(int32_t r);  // for readers that fill a route's points at once
   const RouteData* GetRoutePoint(int32_t r, int32_t j) const;
 
  private:

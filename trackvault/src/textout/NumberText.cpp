@@ -1,0 +1,139 @@
+#include "textout/NumberText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace tv {
+namespace {
+
+constexpr uint64_t kPow10[kFixedMaxDecimals + 1] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL};
+
+// The largest scaled value the fast path prints (it keeps q in 63 bits).
+constexpr uint64_t kFastLimit = 1ULL << 63;
+
+__extension__ typedef unsigned __int128 U128;  // GCC and clang both have it
+
+// Writes the decimal digits of v (at least minDigits, zero-padded) at out;
+// returns their count.
+size_t WriteDigits(char* out, uint64_t v, int minDigits) {
+  char tmp[24];
+  int n = 0;
+  do {
+    tmp[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n < minDigits) tmp[n++] = '0';
+  for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
+  return static_cast<size_t>(n);
+}
+
+// Rounds m * 2^e * 10^decimals to an integer, ties to even, into *q.
+// False when the result does not fit the fast path.
+bool ScaledRound(uint64_t m, int e, int decimals, uint64_t* q) {
+  const U128 n = static_cast<U128>(m) * kPow10[decimals];  // < 2^113
+  U128 r;
+  if (e >= 0) {
+    if (e >= 63 || (n >> (63 - e)) != 0) return false;
+    r = n << e;
+  } else {
+    const int k = -e;
+    if (k >= 120) {
+      r = 0;  // n / 2^k < 2^-6: rounds to zero
+    } else {
+      r = n >> k;
+      const U128 rem = n - (r << k);
+      const U128 half = static_cast<U128>(1) << (k - 1);
+      if (rem > half || (rem == half && (r & 1) != 0)) ++r;
+    }
+  }
+  if (r >= kFastLimit) return false;
+  *q = static_cast<uint64_t>(r);
+  return true;
+}
+
+size_t FormatFixedSlow(char* out, double v, int decimals) {
+  const int n = std::snprintf(out, kFixedTextMax, "%.*f", decimals, v);
+  if (n < 0) return 0;
+  // A host locale with a decimal comma must not change the file format.
+  for (int i = 0; i < n; ++i) {
+    if (out[i] == ',') out[i] = '.';
+  }
+  return static_cast<size_t>(n) < kFixedTextMax ? static_cast<size_t>(n) : kFixedTextMax - 1;
+}
+
+}  // namespace
+
+size_t FormatFixed(char* out, double v, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > kFixedMaxDecimals) decimals = kFixedMaxDecimals;
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((1ULL << 52) - 1);
+  if (biased == 0x7FF) return FormatFixedSlow(out, v, decimals);
+  const uint64_t m = biased == 0 ? fraction : (fraction | (1ULL << 52));
+  const int e = biased == 0 ? -1074 : biased - 1075;
+  uint64_t q;
+  if (!ScaledRound(m, e, decimals, &q)) return FormatFixedSlow(out, v, decimals);
+  size_t len = 0;
+  if (negative) out[len++] = '-';
+  len += WriteDigits(out + len, q / kPow10[decimals], 1);
+  if (decimals > 0) {
+    out[len++] = '.';
+    len += WriteDigits(out + len, q % kPow10[decimals], decimals);
+  }
+  return len;
+}
+
+size_t FormatFixedWidth(char* out, double v, int width, int decimals) {
+  const size_t len = FormatFixed(out, v, decimals);
+  if (width <= 0 || len >= static_cast<size_t>(width)) return len;
+  const size_t pad = static_cast<size_t>(width) - len;
+  std::memmove(out + pad, out, len);
+  std::memset(out, ' ', pad);
+  return static_cast<size_t>(width);
+}
+
+size_t FormatInt(char* out, int64_t v, int width, bool zeroPad) {
+  const bool negative = v < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  if (width > 20) width = 20;
+  char digits[24];
+  const int n = static_cast<int>(WriteDigits(digits, magnitude, 1));
+  const int body = n + (negative ? 1 : 0);
+  const int pad = width > body ? width - body : 0;
+  size_t len = 0;
+  if (!zeroPad) {
+    std::memset(out, ' ', static_cast<size_t>(pad));
+    len += static_cast<size_t>(pad);
+  }
+  if (negative) out[len++] = '-';
+  if (zeroPad) {
+    std::memset(out + len, '0', static_cast<size_t>(pad));
+    len += static_cast<size_t>(pad);
+  }
+  std::memcpy(out + len, digits, static_cast<size_t>(n));
+  return len + static_cast<size_t>(n);
+}
+
+}  // namespace tv

@@ -1,0 +1,122 @@
+#include "textout/TextOutFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "tv/platform.h"
+
+namespace tv {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 18;  // bytes handed to the system per write
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Mode of the new file: that of the file it replaces, else what the process
+// gives a new file (0666 less its umask).
+mode_t ModeFor(const std::string& target) {
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+TextOutFile::TextOutFile() = default;
+
+TextOutFile::~TextOutFile() {
+  Abandon();
+  delete[] buffer_;
+}
+
+bool TextOutFile::Create(const char* path) {
+  Abandon();
+  if (!path || !*path) return false;
+  if (!buffer_) buffer_ = new (std::nothrow) char[kBufferSize];
+  if (!buffer_) return false;
+  target_ = path;
+  failed_ = false;
+  used_ = 0;
+  char temp[4096];
+  fd_ = PlatformTempFile(DirectoryOf(target_).c_str(), ".tvout", temp, sizeof temp);
+  direct_ = fd_ < 0;
+  if (direct_) {
+    // The folder takes no new file: write the file itself, as a plain create would.
+    fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+  }
+  temp_ = temp;
+  ::fchmod(fd_, ModeFor(target_));
+  return true;
+}
+
+char* TextOutFile::Reserve(size_t n) {
+  if (used_ + n > kBufferSize) Flush();
+  return buffer_ + used_;
+}
+
+void TextOutFile::Write(std::string_view text) {
+  while (!text.empty()) {
+    const size_t n = text.size() < kMaxReserve ? text.size() : kMaxReserve;
+    std::memcpy(Reserve(n), text.data(), n);
+    Advance(n);
+    text.remove_prefix(n);
+  }
+}
+
+void TextOutFile::Line(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextOutFile::Flush() {
+  size_t done = 0;
+  while (done < used_ && !failed_ && fd_ >= 0) {
+    const ssize_t n = ::write(fd_, buffer_ + done, used_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failed_ = true;
+    else done += static_cast<size_t>(n);
+  }
+  used_ = 0;
+}
+
+bool TextOutFile::Commit() {
+  if (fd_ < 0) return false;
+  Flush();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) failed_ = true;
+  if (direct_) return !failed_;
+  if (failed_ || std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+void TextOutFile::Abandon() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+    if (!direct_) ::unlink(temp_.c_str());
+  }
+  temp_.clear();
+  used_ = 0;
+}
+
+}  // namespace tv

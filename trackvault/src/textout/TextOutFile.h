@@ -1,0 +1,50 @@
+// A text file written through a large buffer that replaces the file at its
+// path only when every byte was written: the text goes to a temporary file
+// beside it, renamed over the old file at Commit. A failed write leaves the
+// old file whole. Lines end with CR LF, as every text file of the store.
+#ifndef TRACKVAULT_TEXTOUT_TEXTOUTFILE_H
+#define TRACKVAULT_TEXTOUT_TEXTOUTFILE_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+class TextOutFile {
+ public:
+  TextOutFile();
+  ~TextOutFile();  // abandons an uncommitted file
+  TextOutFile(const TextOutFile&) = delete;
+  TextOutFile& operator=(const TextOutFile&) = delete;
+
+  // Starts the file that will replace `path`; false if it cannot be created.
+  bool Create(const char* path);
+  // Room for n bytes (n at most kMaxReserve) at the end of the text; write
+  // them, then Advance by the bytes used.
+  static constexpr size_t kMaxReserve = 4096;
+  char* Reserve(size_t n);
+  void Advance(size_t n) { used_ += n; }
+  void Write(std::string_view text);
+  // Writes text followed by CR LF.
+  void Line(std::string_view text);
+  // Flushes and puts the file in place; false (old file kept) on any error.
+  bool Commit();
+  // Drops the new file.
+  void Abandon();
+
+ private:
+  void Flush();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  bool direct_ = false;  // writing the target itself (no temporary file possible)
+  std::string target_;
+  std::string temp_;
+  char* buffer_ = nullptr;
+  size_t used_ = 0;
+};
+
+}  // namespace tv
+
+#endif
