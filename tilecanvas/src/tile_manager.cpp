@@ -1,0 +1,113 @@
+// The map tile manager: map info, grid at a zoom, tiles.
+#include "tile_manager.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "pixload/pixload.h"
+
+namespace tilecanvas {
+
+int32_t Clamp32(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v));
+}
+
+int32_t Truncate32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= double(INT32_MAX)) return INT32_MAX;
+  if (v <= double(INT32_MIN)) return INT32_MIN;
+  return int32_t(v);
+}
+
+MapTileManager::MapTileManager(int32_t screenWidth, int32_t screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+MapTileManager::~MapTileManager() { DropCache(); }
+
+void MapTileManager::DropCache() {
+  if (cache_) cairo_surface_destroy(cache_);
+  cache_ = nullptr;
+  cacheOrigin_ = Point{kNoCache, kNoCache};
+}
+
+void MapTileManager::ClearMap() {
+  header_ = MapInfoHeader{};
+  DropCache();
+}
+
+namespace {
+// The folder part of a path, with its trailing separator ("" for a bare name).
+std::string DirectoryOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? std::string(path, slash + 1) : std::string();
+}
+}  // namespace
+
+bool MapTileManager::LoadMapInfo(const char* path) {
+  std::string text;
+  MapInfoHeader h{};
+  if (!ReadMapInfoFile(path, &text) || !ParseMapInfo(text, &h)) {
+    ClearMap();
+    return false;
+  }
+  DropCache();
+  header_ = h;
+  tileDirectory_ = DirectoryOf(path);
+  native_ = Grid{h.columns, h.rows, h.tileWidth, h.tileHeight,
+                 Clamp32(int64_t(h.columns) * h.tileWidth), Clamp32(int64_t(h.rows) * h.tileHeight)};
+  // Starts from an empty grid, so a map whose tiles cannot be scaled keeps
+  // nothing of the previous map's.
+  scaled_ = Grid{};
+  cacheWidth_ = cacheHeight_ = cacheColumns_ = cacheRows_ = halfColumns_ = halfRows_ = 0;
+  zoom_ = 1.0;
+  SetZoom(1.0);
+  SetGeoCoordPanframe(h.rect);
+  SetDrawSizePanframe(Truncate32(scaled_.mapWidth * zoom_ + 0.5),
+                      Truncate32(scaled_.mapHeight * zoom_ + 0.5));
+  return true;
+}
+
+bool MapTileManager::SetZoom(double factor) {
+  if (!IsLoaded() || !std::isfinite(factor) || factor <= 0.0) return false;
+  const double scale = factor <= 1.0 ? factor : 1.0;
+  auto scaledSize = [scale](int32_t v) { return Truncate32(v * scale + 0.5); };
+  const Grid s{native_.columns,           native_.rows,
+               scaledSize(native_.tileWidth), scaledSize(native_.tileHeight),
+               scaledSize(native_.mapWidth),  scaledSize(native_.mapHeight)};
+  if (s.tileWidth < 1 || s.tileHeight < 1) return false;
+  zoom_ = factor;
+  scaled_ = s;
+  cacheColumns_ = screenWidth_ / s.tileWidth + 2;
+  cacheRows_ = screenHeight_ / s.tileHeight + 2;
+  if (cacheColumns_ % 2 == 0) ++cacheColumns_;
+  if (cacheRows_ % 2 == 0) ++cacheRows_;
+  halfColumns_ = cacheColumns_ / 2;
+  halfRows_ = cacheRows_ / 2;
+  cacheWidth_ = Clamp32(int64_t(cacheColumns_) * s.tileWidth);
+  cacheHeight_ = Clamp32(int64_t(s.tileHeight) * cacheRows_);
+  DropCache();
+  return true;
+}
+
+int32_t MapTileManager::TileIndex(int32_t column, int32_t row) const {
+  if (column < 0 || row < 0 || column >= header_.columns || row >= header_.rows) return -1;
+  return Clamp32(int64_t(row) * header_.columns + column);
+}
+
+Dib* MapTileManager::LoadTile(int32_t index) const {
+  if (index < 0) return nullptr;
+  const std::string path =
+      tileDirectory_ + std::to_string(index) + "." + std::string(header_.extension);
+  char type[4] = {};
+  for (int k = 0; k < 3 && header_.extension[k]; ++k)
+    type[k] = char(std::toupper(static_cast<unsigned char>(header_.extension[k])));
+  if (std::strcmp(type, "BMP") == 0) return DibReadBmpFile(path.c_str());
+  Dib* dib = nullptr;
+  if (std::strcmp(type, "PNG") == 0 && IFReadPNG(path.c_str(), &dib, nullptr, nullptr, nullptr))
+    return dib;
+  return nullptr;
+}
+
+}  // namespace tilecanvas
