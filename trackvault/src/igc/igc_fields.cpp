@@ -1,0 +1,69 @@
+// Field conversions: plain digit fields take a fast path whose result equals
+// the standard conversion exactly (a whole number of at most 15 digits is
+// exact in a double); every other field is handed to atoi or atof.
+#include "igc/igc_fields.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tv::igc {
+
+namespace {
+
+// Value of a field of digits only, or -1 when it holds anything else.
+int64_t DigitValue(std::string_view field) {
+  if (field.empty()) return -1;
+  int64_t value = 0;
+  for (char c : field) {
+    const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (d > 9) return -1;
+    value = value * 10 + d;
+  }
+  return value;
+}
+
+// The field as a NUL-terminated string in `buf`.
+const char* Terminated(std::string_view field, char (&buf)[kMaxFieldWidth + 1]) {
+  std::memcpy(buf, field.data(), field.size());
+  buf[field.size()] = '\0';
+  return buf;
+}
+
+}  // namespace
+
+std::string_view Field(std::string_view line, size_t pos, size_t width) {
+  if (pos >= line.size()) return {};
+  std::string_view field = line.substr(pos, width);
+  const size_t nul = field.find('\0');
+  return nul == std::string_view::npos ? field : field.substr(0, nul);
+}
+
+bool AllDigits(std::string_view line, size_t pos, size_t width) {
+  std::string_view field = Field(line, pos, width);
+  return field.size() == width && DigitValue(field) >= 0;
+}
+
+int32_t FieldInt(std::string_view line, size_t pos, size_t width) {
+  std::string_view field = Field(line, pos, width > kMaxFieldWidth ? kMaxFieldWidth : width);
+  if (field.size() <= 9) {  // nine digits always fit an int32_t
+    const int64_t fast = DigitValue(field);
+    if (fast >= 0) return static_cast<int32_t>(fast);
+  }
+  char buf[kMaxFieldWidth + 1];
+  // strtol rather than atoi: the same number for every text that fits, and
+  // no undefined result for one that does not.
+  const long value = std::strtol(Terminated(field, buf), nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+double FieldDouble(std::string_view line, size_t pos, size_t width) {
+  std::string_view field = Field(line, pos, width > kMaxFieldWidth ? kMaxFieldWidth : width);
+  const int64_t fast = DigitValue(field);
+  if (fast >= 0) return static_cast<double>(fast);
+  char buf[kMaxFieldWidth + 1];
+  return std::atof(Terminated(field, buf));
+}
+
+}  // namespace tv::igc

@@ -1,0 +1,206 @@
+#include "igc/IgcReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tv/platform.h"
+#include "tv/testsupport.h"
+
+namespace {
+
+using tv::igc::IgcFix;
+using tv::igc::IgcReader;
+using tv::test::MessageRecorder;
+using tv::test::TempDir;
+
+constexpr int64_t kGarminEpoch = 631065600;
+constexpr int64_t kUnix20091106 = 1257465600;  // 2009-11-06 00:00:00 UTC
+
+// A B record at hh:mm:ss with a fixed position.
+std::string B(const char* hhmmss) {
+  return std::string("B") + hhmmss + "4530000N00730000EA0100001000";
+}
+
+// Loads a file written from `text` and returns the reader.
+std::vector<IgcFix> LoadText(const std::string& text, bool* loaded = nullptr) {
+  TempDir dir;
+  IgcReader reader;
+  const bool ok = reader.Load(dir.write("f.igc", text).c_str());
+  if (loaded) *loaded = ok;
+  return reader.fixes();
+}
+
+std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+TEST(IgcReaderParseLine, Kinds) {
+  IgcReader reader;
+  EXPECT_EQ(tv::igc::kOtherLine, reader.ParseLine(""));
+  EXPECT_EQ(tv::igc::kOtherLine, reader.ParseLine("AXCT1234"));
+  EXPECT_EQ(tv::igc::kDateLine, reader.ParseLine("HFDTE061109"));
+  EXPECT_EQ(tv::igc::kDateLine, reader.ParseLine("HFDTEDATE:061109,01"));
+  EXPECT_EQ(tv::igc::kFixLine, reader.ParseLine(B("120000")));
+  EXPECT_EQ(tv::igc::kOtherLine, reader.ParseLine("B1200004530"));
+  EXPECT_EQ(tv::igc::kSegmentLine, reader.ParseLine("LXCG     TRX0"));
+  EXPECT_EQ(tv::igc::kOtherLine, reader.ParseLine("LXCG     TRX"));
+  EXPECT_EQ(tv::igc::kOtherLine, reader.ParseLine("LXCG     TRX0 "));
+}
+
+TEST(IgcReaderLoad, TimesRollOverMidnightWithinOneDateLine) {
+  const int64_t day = kUnix20091106 - kGarminEpoch;
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<int64_t> times;
+  } cases[] = {
+      {"midnight crossed",
+       {"HFDTE061109", B("235958"), B("000001"), B("000004")},
+       {day + 86398, day + 86401, day + 86404}},
+      {"twice",
+       {"HFDTE061109", B("230000"), B("010000"), B("230000"), B("010000")},
+       {day + 82800, day + 90000, day + 86400 + 82800, day + 2 * 86400 + 3600}},
+      {"exactly 12 hours back is the same day",
+       {"HFDTE061109", B("180000"), B("060000")},
+       {day + 64800, day + 21600}},
+      {"12 hours and a second back is the next day",
+       {"HFDTE061109", B("180001"), B("060000")},
+       {day + 64801, day + 86400 + 21600}},
+      {"a jump forward and back is no roll-over",
+       {"HFDTE061109", B("160240"), B("220248"), B("160252")},
+       {day + 57760, day + 79368, day + 57772}},
+      {"a new date line resets the count",
+       {"HFDTE061109", B("235958"), B("000001"), "HFDTE081109", B("000002")},
+       {day + 86398, day + 86401, day + 2 * 86400 + 2}},
+      {"before any date line: day start 0",
+       {B("010203"), B("235959"), B("000001")},
+       {3723, 86399, 86401}},
+      {"short B records do not count as the previous fix",
+       {"HFDTE061109", B("235958"), "B00000145300", B("235959")},
+       {day + 86398, day + 86399}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<IgcFix> fixes = LoadText(Join(c.lines));
+    std::vector<int64_t> times;
+    for (const IgcFix& f : fixes) times.push_back(f.time);
+    EXPECT_EQ(c.times, times);
+  }
+}
+
+TEST(IgcReaderLoad, LongDateLineGivesTheSameTimesAsTheShortOne) {
+  std::vector<IgcFix> shortForm = LoadText(Join({"HFDTE230620", B("071138")}));
+  std::vector<IgcFix> longForm = LoadText(Join({"HFDTEDATE:230620,02", B("071138")}));
+  std::vector<IgcFix> noNumber = LoadText(Join({"HFDTEDATE:230620", B("071138")}));
+  ASSERT_EQ(1u, shortForm.size());
+  ASSERT_EQ(1u, longForm.size());
+  ASSERT_EQ(1u, noNumber.size());
+  EXPECT_EQ(1592870400 - kGarminEpoch + 7 * 3600 + 11 * 60 + 38, shortForm[0].time);
+  EXPECT_EQ(shortForm[0].time, longForm[0].time);
+  EXPECT_EQ(shortForm[0].time, noNumber[0].time);
+}
+
+// The day starts at local standard midnight of the machine's zone: with the
+// store's default offset (the same zone) the points come out in UTC.
+TEST(IgcReaderLoad, DayStartFollowsTheStandardTimeBias) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "Europe/Berlin", 1);  // UTC+1, summer time in June
+  const int32_t bias = PlatformTimezoneBias();
+  std::vector<IgcFix> fixes = LoadText(Join({"HFDTE230620", B("000000")}));
+  if (old) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  if (bias != -3600) GTEST_SKIP() << "zone data for Europe/Berlin absent";
+  ASSERT_EQ(1u, fixes.size());
+  EXPECT_EQ(1592870400 - kGarminEpoch - 3600, fixes[0].time);
+}
+
+TEST(IgcReaderLoad, Segments) {
+  const std::string sep = "LXCG     TRX0";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<int16_t> segments;
+  } cases[] = {
+      {"one segment", {B("100000"), B("100001")}, {1, 1}},
+      {"separator between", {B("100000"), sep, B("100001")}, {1, 2}},
+      {"two separators in a row", {B("100000"), sep, sep, B("100001")}, {1, 3}},
+      {"separator before the first fix", {sep, B("100000")}, {2}},
+      {"separator with trailing blank is no separator", {B("100000"), sep + " ", B("100001")},
+       {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int16_t> segments;
+    for (const IgcFix& f : LoadText(Join(c.lines))) segments.push_back(f.segment);
+    EXPECT_EQ(c.segments, segments);
+  }
+}
+
+TEST(IgcReaderLoad, LineEnds) {
+  const std::vector<std::string> lines = {"HFDTE061109", B("120000"), "LXCG     TRX0", B("120001")};
+  for (const char* end : {"\r\n", "\n"}) {
+    SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+    std::vector<IgcFix> fixes = LoadText(Join(lines, end));
+    ASSERT_EQ(2u, fixes.size());
+    EXPECT_EQ(kUnix20091106 - kGarminEpoch + 43201, fixes[1].time);
+    EXPECT_EQ(2, fixes[1].segment);
+    EXPECT_EQ(1000.0, fixes[1].altitude);
+  }
+  // A last line without line feed is read whole.
+  std::vector<IgcFix> fixes = LoadText("HFDTE061109\r\n" + B("120000"));
+  ASSERT_EQ(1u, fixes.size());
+  EXPECT_EQ(1000.0, fixes[0].altitude);
+}
+
+TEST(IgcReaderLoad, Failures) {
+  bool loaded = true;
+  EXPECT_TRUE(LoadText("", &loaded).empty());
+  EXPECT_FALSE(loaded) << "empty file";
+  EXPECT_TRUE(LoadText(B("120000"), &loaded).empty());
+  EXPECT_FALSE(loaded) << "no line feed";
+  EXPECT_TRUE(LoadText("AXXX\r\nHFDTE061109\r\n", &loaded).empty());
+  EXPECT_TRUE(loaded) << "no fix is still a loaded file";
+  IgcReader reader;
+  EXPECT_FALSE(reader.Load("/nonexistent/x.igc"));
+  EXPECT_FALSE(reader.Load(nullptr));
+}
+
+TEST(IgcReaderLoad, LongLinesAreReadPastAndOverlongOnesEndReading) {
+  std::vector<std::string> lines = {B("120000"), "L" + std::string(2000, 'x'), B("120001")};
+  EXPECT_EQ(2u, LoadText(Join(lines)).size());
+  MessageRecorder recorder;
+  lines.insert(lines.begin() + 1, "L" + std::string(40000, 'y'));
+  EXPECT_EQ(1u, LoadText(Join(lines)).size());
+  ASSERT_EQ(1u, recorder.messages().size());
+  EXPECT_EQ("Buffer Over Flow", recorder.messages()[0].second);
+}
+
+TEST(IgcReaderGetFix, OutsideTheListGivesZeros) {
+  TempDir dir;
+  IgcReader reader;
+  ASSERT_TRUE(reader.Load(dir.write("f.igc", Join({"HFDTE061109", B("120000")})).c_str()));
+  double lat = 1, lon = 1, alt = 1;
+  uint32_t time = 1;
+  int16_t seg = 1;
+  EXPECT_FALSE(reader.GetFix(1, &lat, &lon, &alt, &time, &seg));
+  EXPECT_EQ(0.0, lat + lon + alt);
+  EXPECT_EQ(0u, time);
+  EXPECT_EQ(0, seg);
+  EXPECT_FALSE(reader.GetFix(-1, &lat, &lon, &alt, &time, &seg));
+  ASSERT_TRUE(reader.GetFix(0, &lat, &lon, &alt, &time, &seg));
+  EXPECT_EQ(45.5, lat);
+  EXPECT_EQ(7.5, lon);
+  EXPECT_EQ(1000.0, alt);
+  EXPECT_EQ(1, seg);
+}
+
+}  // namespace
