@@ -172,6 +172,27 @@ TRACKVAULT_API int32_t RemoveStoppingData_TVTK(int32_t track);
 TRACKVAULT_API void GetAutoScaleValue_TVTK(double* west, double* north, double* east,
                                            double* south, double* altMax, double* altMin);
 
+/* ---- IGC files ------------------------------------------------------------ */
+/* `kind` is the data kind of the text formats: 1 = tracks (the only kind IGC
+ * files carry). */
+/* Appends the B records of the IGC file at `path` (ANSI path) as one new track
+ * named "IGC TRACK": positions in degrees, altitudes in metres, times the
+ * fixes' UTC less the store's timezone offset (seconds), segments split at
+ * "LXCG     TRX0" lines, distances and directions computed. Dates come from
+ * "HFDTEDDMMYY" or "HFDTEDATE:DDMMYY[,NN]" lines; fixes after 00:00 UTC roll
+ * over to the next day. B records too short for time and position, or with
+ * non-digits there, are skipped. Returns 1 when the file holds at least one
+ * fix (with kind other than 1 nothing is added), else 0 and nothing changes. */
+TRACKVAULT_API int32_t ReadIGCFile_TVTK(const char* path, int32_t kind);
+/* Writes every track to `path` as IGC with CR LF line ends: a datum and a
+ * competition id header line (each left out when null or 128 characters or
+ * longer), a date line at each new UTC day, one B record per point (positions
+ * to a thousandth of a minute, altitude in whole metres) and a separator line
+ * after each segment. Returns 1 when written; 0 for a kind other than 1 or a
+ * failed write, and an existing file is then left as it was. */
+TRACKVAULT_API int32_t WriteIGCFile_TVTK(const char* path, int32_t kind, const char* competitionId,
+                                         const char* datum);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,95 @@
+// IGC export: every track of the store, segment by segment.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "igc/ReplacingFile.h"
+#include "igc/igc_record.h"
+#include "igc/igc_file.h"
+#include "igc/igc_format.h"
+#include "tv/platform.h"
+
+namespace tv::igc {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+// Header strings of this many characters or more leave their line out.
+constexpr size_t kMaxHeaderText = 128;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Writes one record and its line end.
+void WriteLine(ReplacingFile& file, const char* record) {
+  file.Write(record);
+  file.Write(kLineEnd);
+}
+
+void WriteHeader(ReplacingFile& file, const char* label, const char* text) {
+  if (!text || std::strlen(text) >= kMaxHeaderText) return;
+  file.Write(label);
+  WriteLine(file, text);
+}
+
+// Writes a point's date line when its UTC day is later than the last one
+// written, then its B record.
+void WritePoint(ReplacingFile& file, const TrackData& p, int64_t* lastDay) {
+  const int64_t unixTime = int64_t{p.time} + kGarminEpochUnix;
+  const int64_t day = unixTime / kSecondsPerDay;
+  char record[kRecordBufferSize];
+  if (day > *lastDay) {
+    int32_t y = 0, m = 0, d = 0;
+    PlatformCivilFromDays(day, &y, &m, &d);
+    FormatDateLine(d, m, y, record);
+    WriteLine(file, record);
+    *lastDay = day;
+  }
+  FormatBRecord(static_cast<int32_t>(unixTime % kSecondsPerDay), p.latitude, p.longitude,
+                p.altitude, record);
+  WriteLine(file, record);
+}
+
+// First and last point index of every segment number 1 to `segments`
+// (-1 when the segment has no point), found in one pass.
+std::vector<std::pair<int32_t, int32_t>> SegmentRanges(const Track& track, int32_t segments) {
+  std::vector<std::pair<int32_t, int32_t>> ranges(static_cast<size_t>(segments) + 1, {-1, -1});
+  for (int32_t i = 0; i < track.pointCount; ++i) {
+    const int32_t s = track.points[i].segment;
+    if (s < 1 || s > segments) continue;
+    auto& r = ranges[static_cast<size_t>(s)];
+    if (r.first < 0) r.first = i;
+    r.second = i;
+  }
+  return ranges;
+}
+
+void WriteTrack(ReplacingFile& file, const Track& track, int64_t* lastDay) {
+  if (!track.points || track.pointCount < 1 || track.segmentCount < 1) return;
+  // Point segment numbers are 16-bit: no higher segment can have points.
+  const int32_t segments = std::min<int32_t>(track.segmentCount, INT16_MAX);
+  const auto ranges = SegmentRanges(track, segments);
+  for (int32_t s = 1; s <= segments; ++s) {
+    const auto [first, last] = ranges[static_cast<size_t>(s)];
+    if (first < 0) continue;
+    for (int32_t i = first; i <= last; ++i) WritePoint(file, track.points[i], lastDay);
+    WriteLine(file, kSegmentSeparator.data());
+  }
+}
+
+}  // namespace
+
+int32_t WriteIgcFile(const TrackStore& store, const char* path, int32_t kind,
+                     const char* competitionId, const char* datum) {
+  if (kind != kKindTracks) return 0;
+  ReplacingFile file;
+  if (!file.Open(path)) return 0;
+  WriteHeader(file, "HFDTM100DATUM:", datum);
+  WriteHeader(file, "HFCIDCOMPETITIONID:", competitionId);
+  int64_t lastDay = 0;
+  for (int32_t t = 0; t < store.GetTrackCount(); ++t) {
+    if (const Track* track = store.GetTrack(t)) WriteTrack(file, *track, &lastDay);
+  }
+  return file.Commit() ? 1 : 0;
+}
+
+}  // namespace tv::igc

@@ -1,0 +1,239 @@
+// IGC import and export through the exports of the store.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "store_fixture.h"
+#include "tv/testsupport.h"
+
+namespace {
+
+using tv::test::ReadFile;
+using tv::test::TempDir;
+
+constexpr int32_t kTracks = 1;
+const std::string kSeparator = "LXCG     TRX0\r\n";
+
+// A flight whose every line is in the form the export writes: it must come
+// back byte for byte after an import and an export.
+const std::string kWrittenForm =
+    "HFDTM100DATUM:WGS-1984\r\n"
+    "HFCIDCOMPETITIONID:XY\r\n"
+    "HFDTE061109\r\n"
+    "B2359584530000N00730000EA0100001000\r\n"
+    "B2359594530500S00730500WA0100101001\r\n"
+    "HFDTE071109\r\n"
+    "B0000014531000N00731000EA-0012-0012\r\n" +
+    kSeparator +
+    "B0000104532123N13945999EA0050000500\r\n"
+    "B0000115959999N17959999WA9999999999\r\n" +
+    kSeparator;
+
+class IgcFileTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    SetTimezoneOffset_TVTK(PlatformTimezoneBias());
+  }
+  TempDir dir_;
+};
+
+TEST_F(IgcFileTest, WrittenFormRoundTripsByteForByte) {
+  ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", kWrittenForm).c_str(), kTracks));
+  const std::string out = dir_.file("out.igc");
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, "XY", "WGS-1984"));
+  EXPECT_EQ(kWrittenForm, ReadFile(out));
+}
+
+TEST_F(IgcFileTest, ImportMakesOneTrackWithDistancesAndOffsetTimes) {
+  const std::string text =
+      "HFDTE061109\r\n" + kSeparator +
+      "B1200000000000N00000000EA0010000000\r\n"
+      "B1200010000000N00100000EA0000000250\r\n" +
+      kSeparator + kSeparator + "B1200020000000N00100000EA0000000000\r\n";
+  AddTrack_TVTK(1);  // an earlier track stays as it is
+  SetTimezoneOffset_TVTK(3600);
+  ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", text).c_str(), kTracks));
+  ASSERT_EQ(2, GetTrackCount_TVTK());
+  EXPECT_EQ(0, GetTrackDataCount_TVTK(0));
+  EXPECT_EQ("IGC TRACK", [] {
+    OleStr s = nullptr;
+    GetTrackName_TVTK(1, &s);
+    return Take(s);
+  }());
+  ASSERT_EQ(3, GetTrackDataCount_TVTK(1));
+  EXPECT_EQ(4, GetTrackSegmentCount_TVTK(1));
+  double lat = 0, lon = 0, alt = 0;
+  EXPECT_EQ(2, GetTrackPosition_TVTK(1, 0, &lat, &lon, &alt));
+  EXPECT_EQ(100.0, alt);
+  EXPECT_EQ(2, GetTrackPosition_TVTK(1, 1, &lat, &lon, &alt));
+  EXPECT_EQ(1.0, lon);
+  EXPECT_EQ(250.0, alt);  // GNSS altitude when the pressure altitude is 0
+  EXPECT_EQ(4, GetTrackPosition_TVTK(1, 2, &lat, &lon, &alt));
+  EXPECT_EQ(1257508800 - 3600, GetTrackUnixUTC_TVTK(1, 0));  // 2009-11-06 12:00 UTC less offset
+  EXPECT_NEAR(111319.49, GetTrackDistance_TVTK(1, 0, 1), 0.01);
+  EXPECT_EQ(90, GetTrackDirection_TVTK(1, 1));
+}
+
+TEST_F(IgcFileTest, ImportFailuresLeaveTheStoreUnchanged) {
+  AddTrack_TVTK(1);
+  struct Case {
+    const char* name;
+    std::string path;
+    int32_t kind;
+    int32_t result;
+  } cases[] = {
+      {"missing file", dir_.file("missing.igc"), kTracks, 0},
+      {"empty file", dir_.write("empty.igc", ""), kTracks, 0},
+      {"no line feed", dir_.write("nolf.igc", "B1200000000000N00000000EA0010000000"), kTracks, 0},
+      {"no B record", dir_.write("nob.igc", "AXXX\r\nHFDTE061109\r\n"), kTracks, 0},
+      {"only damaged B records", dir_.write("bad.igc", "B120000000\r\nB12X0000000000N0000\r\n"),
+       kTracks, 0},
+      {"a kind other than tracks", dir_.write("ok.igc", kWrittenForm), 2, 1},
+      {"null path", "", kTracks, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* path = c.path.empty() ? nullptr : c.path.c_str();
+    EXPECT_EQ(c.result, ReadIGCFile_TVTK(path, c.kind));
+    EXPECT_EQ(1, GetTrackCount_TVTK());
+    EXPECT_EQ(0, GetTrackDataCount_TVTK(0));
+  }
+}
+
+TEST_F(IgcFileTest, ExportHeaderLines) {
+  const std::string long127(127, 'd');
+  const std::string long128(128, 'd');
+  struct Case {
+    const char* name;
+    const char* competitionId;
+    const char* datum;
+    std::string expected;
+  } cases[] = {
+      {"both lines", "ABC", "WGS-1984", "HFDTM100DATUM:WGS-1984\r\nHFCIDCOMPETITIONID:ABC\r\n"},
+      {"null strings leave their lines out", nullptr, nullptr, ""},
+      {"127 characters are written", "", long127.c_str(),
+       "HFDTM100DATUM:" + long127 + "\r\nHFCIDCOMPETITIONID:\r\n"},
+      {"128 characters leave the line out", long128.c_str(), "W", "HFDTM100DATUM:W\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = dir_.file("h.igc");
+    ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, c.competitionId, c.datum));
+    EXPECT_EQ(c.expected, ReadFile(out));
+  }
+}
+
+TEST_F(IgcFileTest, FailedExportLeavesAnExistingFileWhole) {
+  const std::string out = dir_.write("keep.igc", "precious");
+  MakeTrack({1, 1});
+  EXPECT_EQ(0, WriteIGCFile_TVTK(out.c_str(), 2, "X", "W"));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(out.c_str(), 3, "X", "W"));
+  EXPECT_EQ("precious", ReadFile(out));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(dir_.file("no/such/folder/x.igc").c_str(), kTracks, "X", "W"));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(nullptr, kTracks, "X", "W"));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(dir_.path().string().c_str(), kTracks, "X", "W"));
+  // Only the target is left in the folder: no temporary file remains.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(1u, files);
+}
+
+// Lines of the text, without their CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(text.size(), start) << "every line ends with CR LF";
+  return lines;
+}
+
+size_t Count(const std::vector<std::string>& lines, char first) {
+  size_t n = 0;
+  for (const std::string& l : lines) n += !l.empty() && l[0] == first;
+  return n;
+}
+
+TEST_F(IgcFileTest, SegmentsOfSeveralTracksReadBackAsOneTrack) {
+  MakeTrack({1, 1, 2, 2});
+  MakeTrack({1, 2, 2});
+  const std::string out = dir_.file("two.igc");
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
+  const std::vector<std::string> lines = Lines(ReadFile(out));
+  size_t separators = 0;
+  for (const std::string& l : lines) separators += l == "LXCG     TRX0";
+  EXPECT_EQ(4u, separators);
+  DeleteTrackAll_TVTK();
+  ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), kTracks));
+  ASSERT_EQ(1, GetTrackCount_TVTK());
+  EXPECT_EQ(7, GetTrackDataCount_TVTK(0));
+  EXPECT_EQ(4, GetTrackSegmentCount_TVTK(0));
+  const int32_t expected[] = {1, 1, 2, 2, 3, 4, 4};
+  for (int32_t p = 0; p < 7; ++p) {
+    double lat, lon, alt;
+    EXPECT_EQ(expected[p], GetTrackPosition_TVTK(0, p, &lat, &lon, &alt)) << p;
+  }
+}
+
+TEST_F(IgcFileTest, ExportWritesEverythingBetweenASegmentsFirstAndLastPoint) {
+  MakeTrack({1, 2, 1});  // segment 1 spans points 0 to 2
+  const std::string out = dir_.file("mixed.igc");
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
+  EXPECT_EQ(4u, Count(Lines(ReadFile(out)), 'B'));  // points 0, 1, 2, then 1 again
+}
+
+TEST_F(IgcFileTest, DateLinesOnlyForLaterDays) {
+  const int32_t day = 1257465600;  // 2009-11-06 00:00:00 UTC
+  AddTrack_TVTK(1);
+  AllocateTrackDataBuffer_TVTK(0, 4);
+  const int32_t times[] = {day + 86399, day + 86400 + 1, day + 10, day + 86400 + 5};
+  for (int32_t p = 0; p < 4; ++p) {
+    SetTrackPosition_TVTK(0, p, 1, 45.0, 7.0, 500.0);
+    SetTrackUnixUTC_TVTK(0, p, times[p]);
+  }
+  const std::string out = dir_.file("days.igc");
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
+  const std::vector<std::string> expected = {
+      "HFDTE061109", "B2359594500000N00700000EA0050000500",
+      "HFDTE071109", "B0000014500000N00700000EA0050000500",
+      "B0000104500000N00700000EA0050000500",  // an earlier day gets no date line
+      "B0000054500000N00700000EA0050000500", "LXCG     TRX0"};
+  EXPECT_EQ(expected, Lines(ReadFile(out)));
+}
+
+TEST_F(IgcFileTest, ExportThenImportGivesThePointsBackToTheWrittenPrecision) {
+  AddTrack_TVTK(1);
+  const int32_t n = 500;
+  AllocateTrackDataBuffer_TVTK(0, n);
+  uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) / 4294967296.0; };
+  for (int32_t p = 0; p < n; ++p) {
+    SetTrackPosition_TVTK(0, p, static_cast<int16_t>(1 + p / 200), next() * 180 - 90,
+                          next() * 360 - 180, next() * 9000 - 500);
+    SetTrackUnixUTC_TVTK(0, p, 1600000000 + 7 * p);
+  }
+  const std::string out = dir_.file("rt.igc");
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
+  ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), kTracks));
+  ASSERT_EQ(n, GetTrackDataCount_TVTK(1));
+  EXPECT_EQ(3, GetTrackSegmentCount_TVTK(1));
+  const double halfThousandth = 0.5 / 60000.0 + 1e-12;  // degrees
+  for (int32_t p = 0; p < n; ++p) {
+    SCOPED_TRACE(p);
+    double a[3], b[3];
+    ASSERT_EQ(GetTrackPosition_TVTK(0, p, &a[0], &a[1], &a[2]),
+              GetTrackPosition_TVTK(1, p, &b[0], &b[1], &b[2]));
+    EXPECT_NEAR(a[0], b[0], halfThousandth);
+    EXPECT_NEAR(a[1], b[1], halfThousandth);
+    EXPECT_NEAR(a[2], b[2], 0.5);
+    EXPECT_EQ(GetTrackUnixUTC_TVTK(0, p), GetTrackUnixUTC_TVTK(1, p));
+  }
+}
+
+}  // namespace
