@@ -27,7 +27,11 @@ typedef struct TileCnvRect {
 // Returns 1 while a map is loaded, else 0 (the pixel is written either way).
 TILECANVAS_API int32_t Geocoord2Pixel_TileCnv(double latitude, double longitude, double* x,
                                               double* y);
-// Position (degrees) of device pixel (x, y) of the drawn view.
+// Position (degrees) over the view region of pixel (x, y) moved by the view
+// origin less the display offset (the origin in device pixels at zoom above
+// 1). After setDispOrigin_TileCnv or setDispPoint_TileCnv and a draw, origin
+// and offset cancel and (x, y) is a device pixel of the drawn view; without a
+// map the origin is 0.
 TILECANVAS_API void Pixel2Geocoord_TileCnv(int32_t x, int32_t y, double* latitude,
                                            double* longitude);
 // Without a map: sets the view region to these edges (degrees). With a map: nothing.
