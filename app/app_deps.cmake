@@ -1,0 +1,4 @@
+# The map command draws into a cairo image surface and writes it as PNG.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TAVREL_CAIRO REQUIRED IMPORTED_TARGET cairo)
+target_link_libraries(tavrel PRIVATE PkgConfig::TAVREL_CAIRO)
