@@ -24,7 +24,7 @@ int64_t DigitValue(std::string_view field) {
 
 // The field as a NUL-terminated string in `buf`.
 const char* Terminated(std::string_view field, char (&buf)[kMaxFieldWidth + 1]) {
-  std::memcpy(buf, field.data(), field.size());
+  if (!field.empty()) std::memcpy(buf, field.data(), field.size());
   buf[field.size()] = '\0';
   return buf;
 }
