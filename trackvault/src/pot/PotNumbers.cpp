@@ -46,6 +46,26 @@ int32_t PotInteger(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+// A number of at most 18 digits and nothing that makes it a decimal
+// fraction or an exponent is read as an integer: exact, and much quicker
+// than the general reader. False when the text needs the general reader.
+bool PlainInteger(std::string_view text, double* value) {
+  size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
+  const size_t digitsStart = i;
+  int64_t v = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digitsStart < 18) {
+    v = v * 10 + (text[i] - '0');
+    ++i;
+  }
+  if (i == digitsStart) return false;
+  if (i < text.size()) {
+    const char c = text[i];
+    if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E') return false;
+  }
+  *value = digitsStart == 1 ? -static_cast<double>(v) : static_cast<double>(v);
+  return true;
+}
+
 double PotDecimal(std::string_view text) {
   text = SkipBlanks(text);
   if (!text.empty() && text[0] == '+') {
@@ -53,6 +73,7 @@ double PotDecimal(std::string_view text) {
     if (!text.empty() && text[0] == '-') return 0.0;  // "+-1" is no number
   }
   double value = 0.0;
+  if (PlainInteger(text, &value)) return value;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) {
     const bool negative = !text.empty() && text[0] == '-';

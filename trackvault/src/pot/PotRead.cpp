@@ -1,8 +1,10 @@
 // Reading a POT file into the store. The records of the requested kind are
-// gathered first and put into the store in one step each, so a file's size
+// gathered first and put into the store in one step each, so the file's size
 // bounds every allocation and a long route costs no copy per point.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <vector>
@@ -36,33 +38,63 @@ void ForEachRecord(IFTxtFile& file, int32_t kind, Take take) {
   }
 }
 
-void ReadTrack(TrackStore& store, IFTxtFile& file) {
-  std::vector<TrackData> points;
+// Most track points a file of `bytes` bytes and `lines` line feeds can hold:
+// a point needs a line of at least 10 bytes and its line end.
+size_t TrackPointBound(const char* path, int32_t lines) {
+  std::error_code ec;
+  const uintmax_t bytes = std::filesystem::file_size(path, ec);
+  const uintmax_t byBytes = ec ? 0 : (bytes + 1) / 11;
+  return static_cast<size_t>(std::min<uintmax_t>(byBytes, static_cast<uintmax_t>(lines) + 1));
+}
+
+// Points filled from the file, in an array of the bound's size (the file's
+// line count, as the store's reader always sized it), shrunk when the file
+// held far fewer points than lines.
+struct PotPoints {
+  std::unique_ptr<TrackData[]> data;
+  size_t count = 0;
+  size_t capacity = 0;
+};
+
+void ShrinkIfSparse(PotPoints& pts) {
+  if (pts.count == 0 || pts.count >= pts.capacity / 2) return;
+  std::unique_ptr<TrackData[]> exact(new (std::nothrow) TrackData[pts.count]);
+  if (!exact) return;
+  std::memcpy(exact.get(), pts.data.get(), pts.count * sizeof(TrackData));
+  pts.data = std::move(exact);
+  pts.capacity = pts.count;
+}
+
+void ReadTrack(TrackStore& store, IFTxtFile& file, size_t bound) {
+  PotPoints pts;
+  pts.data.reset(new (std::nothrow) TrackData[bound]);
+  if (!pts.data) return;
+  pts.capacity = bound;
   int32_t previous = kNoTrackAddress;
   int16_t segment = 0;
   ForEachRecord(file, kPotTrackPoint, [&](const PotRecord& rec) {
+    if (pts.count == pts.capacity) return;  // cannot happen: the bound holds
     if (rec.address != previous) {
       previous = rec.address;
       if (segment < kMaxPointSegment) ++segment;
     }
-    TrackData d{};
+    TrackData& d = pts.data[pts.count++];
+    d = TrackData{};
     d.latitude = rec.latitude;
     d.longitude = rec.longitude;
     d.altitude = static_cast<float>(rec.altitude);
     d.time = UnixToGarmin(rec.time);
     d.segment = segment;
-    points.push_back(d);
   });
-  if (points.empty()) return;
+  if (pts.count == 0) return;
+  ShrinkIfSparse(pts);
   store.AddTrack(1);
   const int32_t t = store.GetTrackCount() - 1;
   store.SetTrackName(t, "POT TRACK");
-  if (!store.AllocateTrackDataBuffer(t, static_cast<int32_t>(points.size()))) {
-    store.DeleteTrack(t);
-    return;
-  }
-  std::memcpy(store.GetTrackPoints(t), points.data(), points.size() * sizeof(TrackData));
-  store.SetTrackSegmentCount(t, points.back().segment);
+  Track* track = store.GetTrack(t);
+  track->points = std::move(pts.data);
+  track->pointCount = static_cast<int32_t>(pts.count);
+  track->segmentCount = segment;
   store.UpdateDistance(t, 0.0);
 }
 
@@ -133,8 +165,9 @@ void ReadRoutes(TrackStore& store, IFTxtFile& file) {
 int32_t ReadPotFile(TrackStore& store, const char* path, int32_t kind) {
   IFTxtFile file(kLineFeed);
   if (!file.Open(path)) return 0;
-  if (file.GetLineCount() == 0) return 0;
-  if (kind == kPotTrackPoint) ReadTrack(store, file);
+  const int32_t lines = file.GetLineCount();
+  if (lines == 0) return 0;
+  if (kind == kPotTrackPoint) ReadTrack(store, file, TrackPointBound(path, lines));
   if (kind == kPotWaypoint) ReadWaypoints(store, file);
   if (kind == kPotRoutePoint) ReadRoutes(store, file);
   file.Close();
