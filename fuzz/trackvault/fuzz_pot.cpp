@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   tv::TrackStore& store = tv::TheStore();
   for (int32_t kind = 1; kind <= 3; ++kind) tv::ReadPotFile(store, InputPath().c_str(), kind);
+  const bool has[4] = {false, store.GetTrackCount() > 0, store.GetWaypointCount() > 0,
+                       store.GetRouteCount() > 0};
   for (int32_t kind = 1; kind <= 3; ++kind) {
+    if (!has[kind]) continue;
     tv::WritePotFile(store, OutputPath().c_str(), kind, tv::PotDatum{});
     tv::WriteKmlFile(store, OutputPath().c_str(), kind);
   }

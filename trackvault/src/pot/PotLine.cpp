@@ -201,8 +201,8 @@ PotText SplitPotText(std::string_view text) {
   const std::string_view id = Chars(text, 0, std::min<size_t>(idLen, sizeof out.id - 1));
   const size_t rest = colon == std::string_view::npos ? 6 : colon + 1;
   const std::string_view comment = Chars(text, rest, sizeof out.comment - 1);
-  std::memcpy(out.id, id.data(), id.size());
-  std::memcpy(out.comment, comment.data(), comment.size());
+  id.copy(out.id, id.size());
+  comment.copy(out.comment, comment.size());
   return out;
 }
 

@@ -1,5 +1,7 @@
 // Per-point statistics of a track: distances and directions, elapsed time and
 // the point at a given time.
+#include <cmath>
+
 #include "store/TrackStore.h"
 
 namespace tv {
@@ -17,8 +19,10 @@ int32_t TrackStore::UpdateDistance(int32_t i, double h) {
     const TrackData& a = pts[p - 1];
     TrackData& b = pts[p];
     b.distance = a.distance + SphereDistance(a.latitude, a.longitude, b.latitude, b.longitude, h);
-    b.direction =
-        static_cast<int16_t>(SphereDirection(a.latitude, a.longitude, b.latitude, b.longitude));
+    // A position that is not a number (read from a damaged file) has no
+    // direction; converting NaN to an integer is undefined.
+    const double dir = SphereDirection(a.latitude, a.longitude, b.latitude, b.longitude);
+    b.direction = std::isfinite(dir) ? static_cast<int16_t>(dir) : 0;
   }
   return 1;
 }
