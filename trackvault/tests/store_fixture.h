@@ -10,7 +10,7 @@
 #include "trackvault/trackvault.h"
 
 class StoreTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { Clear(); }
   void TearDown() override { Clear(); }
   static void Clear() {

@@ -31,6 +31,19 @@
 extern "C" {
 #endif
 
+/* ---- Native track file ----------------------------------------------------- */
+/* Saves the whole store (tracks, waypoints, routes, timezone offset) to the
+ * file at `path` (ANSI). The file is written beside the target under another
+ * name and replaces it only when every write succeeded; on failure (0) an
+ * existing file is untouched. */
+TRACKVAULT_API int32_t Save_TVTK(const char* path);
+/* Appends the tracks, waypoints and routes of a native track file (versions
+ * 0 and 2 to 8) to the store; a file of version 3 or later also sets the
+ * timezone offset. Directions and distances of every track of the store are
+ * recomputed. 1 when the file's header is valid, 0 (store unchanged) for a
+ * file that cannot be read, is too short, has a wrong magic or version. */
+TRACKVAULT_API int32_t Load_TVTK(const char* path);
+
 /* ---- Time zone ----------------------------------------------------------- */
 /* The store's timezone offset in seconds: added to local time it gives UTC
  * (UTC+9 is -32400). Starts as the machine's standard-time bias at load. */

@@ -98,6 +98,9 @@ class TrackStore {
   int32_t InsertRouteData(int32_t r, int32_t pos, const char* id, const char* comment,
                           double lat, double lon, double alt, float dst, uint16_t symbol,
                           uint16_t display);
+  // Appends n ready-made records to a route in one step (as n insertions at
+  // the end would).
+  int32_t AppendRouteData(int32_t r, const RouteData* records, int32_t n);
   const char* GetRouteDataID(int32_t r, int32_t j, char* buffer, int32_t size) const;
   const char* GetRouteDataComment(int32_t r, int32_t j, char* buffer, int32_t size) const;
   int32_t GetRouteDataPosition(int32_t r, int32_t j, double* lat, double* lon,
@@ -120,6 +123,11 @@ class TrackStore {
   int32_t timezoneOffset_ = 0;  // seconds; added to local time gives UTC
   std::vector<TrackTimeHint> hints_;
 };
+
+// A route point as InsertRouteData makes it: zeroed, texts by the text-field
+// rule (null leaves them empty), radius 0.
+RouteData MakeRouteData(const char* id, const char* comment, double lat, double lon, double alt,
+                        float dst, uint16_t symbol, uint16_t display);
 
 // The store of the process, built when the library is loaded.
 TrackStore& TheStore();
