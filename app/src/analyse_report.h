@@ -1,0 +1,57 @@
+// The analysis of one flight as tavrel reports it: the samples fed to
+// Soarscope and the results read back through its exports.
+#ifndef TAVREL_ANALYSE_REPORT_H
+#define TAVREL_ANALYSE_REPORT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+
+struct FlightPoint {
+  double lat, lon, alt;  // degrees, degrees, metres
+  int32_t time;          // Unix UTC seconds
+};
+
+struct ClimbRow {
+  int32_t start, end;      // sample indices
+  double rate;             // m/s
+  double wind_speed;       // m/s
+  double wind_from;        // degrees
+};
+
+struct GlideRow {
+  int32_t start, end;  // sample indices
+  double distance;     // metres
+  double speed;        // km/h
+  double ratio;        // glide ratio
+};
+
+struct AnalysisReport {
+  std::string file;
+  int32_t track = 0;
+  int32_t segment = 0;  // 0: the whole track
+  std::vector<FlightPoint> points;
+  int32_t flight_time = 0;      // seconds
+  double total_distance = 0.0;  // metres
+  double average_speed = 0.0;   // km/h
+  double wind_speed = 0.0;      // m/s
+  double wind_from = 0.0;       // degrees
+  int32_t cw_circles = 0, ccw_circles = 0;
+  std::vector<ClimbRow> climbs;
+  std::vector<GlideRow> glides;
+};
+
+// Shortest text that reads back as the same double, or fixed decimals when
+// decimals >= 0; always a point as the decimal separator.
+std::string Num(double value, int decimals = -1);
+// "HH:MM:SS" of a Unix UTC time.
+std::string ClockText(int64_t unix_seconds);
+
+// Altitude over time with the climbs and glides marked, as an SVG document.
+std::string AnalysisSvg(const AnalysisReport& report);
+
+}  // namespace tavrel
+
+#endif

@@ -1,0 +1,291 @@
+// tavrel analyse: reads a flight through the track store, feeds its points
+// to the flight analysis the way a desktop host does, and reports the
+// totals, the wind, the circles, the climbs and the glides (as text or JSON,
+// and as an SVG picture of the altitude over time).
+#if defined(TV_HAVE_SOARSCOPE) && defined(TV_HAVE_TRACKVAULT)
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "analyse_report.h"
+#include "command.h"
+#include "soarscope/soarscope.h"
+#include "trackvault/trackvault.h"
+
+namespace tavrel {
+
+std::string Num(double value, int decimals) {
+  char buf[64];
+  auto r = decimals < 0 ? std::to_chars(buf, buf + sizeof buf, value)
+                        : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                                        decimals);
+  return std::string(buf, r.ptr);
+}
+
+std::string ClockText(int64_t unix_seconds) {
+  std::time_t t = static_cast<std::time_t>(unix_seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return buf;
+}
+
+}  // namespace tavrel
+
+namespace {
+
+using tavrel::AnalysisReport;
+using tavrel::Num;
+
+constexpr const char* kSynopsis =
+    "analyse FLIGHT [--track N] [--segment N] [--json] [--svg FILE]  climbs, glides, wind";
+
+struct Options {
+  std::string file, svg;
+  int32_t track = -1;  // -1: the track the file added last
+  int32_t segment = 0;
+  bool json = false;
+};
+
+bool ParseInt(const std::string& text, int32_t* out) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), *out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
+  std::string track = tavrel::TakeOption(args, "--track");
+  std::string segment = tavrel::TakeOption(args, "--segment");
+  o->svg = tavrel::TakeOption(args, "--svg");
+  o->json = tavrel::TakeFlag(args, "--json");
+  if (args.size() != 1) return *error = "give one flight file (usage: " + std::string(kSynopsis) + ")", false;
+  o->file = args[0];
+  if (!track.empty() && (!ParseInt(track, &o->track) || o->track < 0))
+    return *error = "--track wants a track index from 0", false;
+  if (!segment.empty() && (!ParseInt(segment, &o->segment) || o->segment < 1))
+    return *error = "--segment wants a segment number from 1", false;
+  return true;
+}
+
+// Reads the file into the track store; the times stay in UTC.
+bool ReadFlight(const Options& o, int32_t* track, std::string* error) {
+  SetTimezoneOffset_TVTK(0);
+  int32_t before = GetTrackCount_TVTK();
+  if (!ReadIGCFile_TVTK(o.file.c_str(), 1) || GetTrackCount_TVTK() <= before) {
+    return *error = "cannot read a flight from '" + o.file + "' (an IGC file with fixes)", false;
+  }
+  *track = o.track < 0 ? GetTrackCount_TVTK() - 1 : before + o.track;
+  if (*track >= GetTrackCount_TVTK()) {
+    return *error = "the file has no track " + std::to_string(o.track), false;
+  }
+  return true;
+}
+
+// The points of the track or of one of its segments.
+bool TakePoints(const Options& o, int32_t track, AnalysisReport* r, std::string* error) {
+  int32_t first = 0, last = GetTrackDataCount_TVTK(track) - 1;
+  if (o.segment > 0) {
+    if (o.segment > GetTrackSegmentCount_TVTK(track) ||
+        !GetTrackSegment_TVTK(track, o.segment, &first, &last) || first < 0) {
+      return *error = "the track has no segment " + std::to_string(o.segment), false;
+    }
+  }
+  for (int32_t i = first; i <= last; ++i) {
+    tavrel::FlightPoint p{};
+    if (!GetTrackPosition_TVTK(track, i, &p.lat, &p.lon, &p.alt)) continue;
+    p.time = GetTrackUnixUTC_TVTK(track, i);
+    r->points.push_back(p);
+  }
+  if (r->points.empty()) return *error = "the track has no points", false;
+  return true;
+}
+
+// The host's part: clear the analysis, add every point, analyse, read back.
+void Analyse(AnalysisReport* r) {
+  ClearFlightData();
+  for (const tavrel::FlightPoint& p : r->points) AddFlightData(p.lat, p.lon, p.alt, p.time);
+  DoAnalysisFlightData();
+  ClearFlightData();
+  r->flight_time = GetFlightTimeFlightData();
+  r->total_distance = GetTotalDistanceFlightData();
+  r->average_speed = GetAverageSpeedFlightData();
+  r->wind_speed = GetWindSpeedFlightData();
+  r->wind_from = GetWindDirectionFlightData();
+  r->cw_circles = GetCWCenteringCountFlightData();
+  r->ccw_circles = GetCCWCenteringCountFlightData();
+  for (int32_t i = 0; i < GetClimbCountFlightData(); ++i) {
+    tavrel::ClimbRow c{};
+    GetClimbDataIndexFlightData(i, &c.start, &c.end);
+    c.rate = GetClimbRateFlightData(i);
+    c.wind_speed = GetWindSpeedInClimbFlightData(i);
+    c.wind_from = GetWindDirectionInClimbFlightData(i);
+    r->climbs.push_back(c);
+  }
+  for (int32_t i = 0; i < GetStraightGlideCountFlightData(); ++i) {
+    tavrel::GlideRow g{};
+    GetStraightGlideDataIndexFlightData(i, &g.start, &g.end);
+    g.distance = GetStraightGlideDistanceFlightData(i);
+    g.speed = GetStraightGlideSpeedFlightData(i);
+    g.ratio = GetStraightGlideLbyDFlightData(i);
+    r->glides.push_back(g);
+  }
+}
+
+std::string Duration(int64_t seconds) {
+  char buf[32];
+  int64_t s = seconds < 0 ? -seconds : seconds;
+  std::snprintf(buf, sizeof buf, "%s%lld:%02lld:%02lld", seconds < 0 ? "-" : "",
+                static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60),
+                static_cast<long long>(s % 60));
+  return buf;
+}
+
+std::string DateText(int64_t unix_seconds) {
+  std::time_t t = static_cast<std::time_t>(unix_seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+  return buf;
+}
+
+const tavrel::FlightPoint& At(const AnalysisReport& r, int32_t index) {
+  return r.points[static_cast<size_t>(index)];
+}
+
+std::string ClimbLine(const AnalysisReport& r, size_t n, const tavrel::ClimbRow& c) {
+  const tavrel::FlightPoint &a = At(r, c.start), &b = At(r, c.end);
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "  %3zu  %s  %s  %8s  %+7.0f m  %+5.1f m/s  %4.1f m/s from %03.0f\n",
+                n, tavrel::ClockText(a.time).c_str(), tavrel::ClockText(b.time).c_str(),
+                Duration(int64_t{b.time} - a.time).c_str(), b.alt - a.alt, c.rate, c.wind_speed,
+                c.wind_from);
+  return buf;
+}
+
+std::string GlideLine(const AnalysisReport& r, size_t n, const tavrel::GlideRow& g) {
+  const tavrel::FlightPoint &a = At(r, g.start), &b = At(r, g.end);
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "  %3zu  %s  %s  %8.2f km  %6.1f km/h  %6.1f\n", n,
+                tavrel::ClockText(a.time).c_str(), tavrel::ClockText(b.time).c_str(),
+                g.distance / 1000.0, g.speed, g.ratio);
+  return buf;
+}
+
+std::string TextReport(const AnalysisReport& r) {
+  const tavrel::FlightPoint &first = r.points.front(), &last = r.points.back();
+  std::string out = "flight    " + r.file + " (track " + std::to_string(r.track);
+  if (r.segment > 0) out += ", segment " + std::to_string(r.segment);
+  out += ", " + std::to_string(r.points.size()) + " points)\n";
+  out += "time      " + DateText(first.time) + " " + tavrel::ClockText(first.time) + " to " +
+         tavrel::ClockText(last.time) + " UTC, " + Duration(r.flight_time) + "\n";
+  out += "distance  " + Num(r.total_distance / 1000.0, 2) + " km, average speed " +
+         Num(r.average_speed, 1) + " km/h\n";
+  out += "wind      " + Num(r.wind_speed, 1) + " m/s from " + Num(r.wind_from, 0) + " degrees\n";
+  out += "circles   " + std::to_string(r.cw_circles) + " clockwise (right), " +
+         std::to_string(r.ccw_circles) + " counterclockwise (left)\n";
+  out += "\nclimbs    " + std::to_string(r.climbs.size()) + "\n";
+  out += "    #  start     end       duration      gain   climb rate  wind\n";
+  for (size_t i = 0; i < r.climbs.size(); ++i) out += ClimbLine(r, i + 1, r.climbs[i]);
+  out += "\nglides    " + std::to_string(r.glides.size()) + "\n";
+  out += "    #  start     end          distance        speed  glide ratio\n";
+  for (size_t i = 0; i < r.glides.size(); ++i) out += GlideLine(r, i + 1, r.glides[i]);
+  return out;
+}
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonClimb(const AnalysisReport& r, const tavrel::ClimbRow& c) {
+  const tavrel::FlightPoint &a = At(r, c.start), &b = At(r, c.end);
+  return "{\"start_index\": " + std::to_string(c.start) + ", \"end_index\": " +
+         std::to_string(c.end) + ", \"start_utc\": " + std::to_string(a.time) +
+         ", \"end_utc\": " + std::to_string(b.time) +
+         ", \"duration_s\": " + std::to_string(int64_t{b.time} - a.time) +
+         ", \"height_gain_m\": " + Num(b.alt - a.alt) + ", \"climb_rate_ms\": " + Num(c.rate) +
+         ", \"wind_speed_ms\": " + Num(c.wind_speed) + ", \"wind_from_deg\": " + Num(c.wind_from) +
+         "}";
+}
+
+std::string JsonGlide(const AnalysisReport& r, const tavrel::GlideRow& g) {
+  const tavrel::FlightPoint &a = At(r, g.start), &b = At(r, g.end);
+  return "{\"start_index\": " + std::to_string(g.start) + ", \"end_index\": " +
+         std::to_string(g.end) + ", \"start_utc\": " + std::to_string(a.time) +
+         ", \"end_utc\": " + std::to_string(b.time) + ", \"distance_m\": " + Num(g.distance) +
+         ", \"speed_kmh\": " + Num(g.speed) + ", \"glide_ratio\": " + Num(g.ratio) + "}";
+}
+
+template <typename Rows, typename Fn>
+std::string JsonArray(const AnalysisReport& r, const Rows& rows, Fn fn) {
+  std::string out = "[";
+  for (size_t i = 0; i < rows.size(); ++i) out += (i ? ",\n    " : "\n    ") + fn(r, rows[i]);
+  return out + (rows.empty() ? "]" : "\n  ]");
+}
+
+std::string JsonReport(const AnalysisReport& r) {
+  std::string out = "{\n  \"file\": " + JsonString(r.file) + ",\n";
+  out += "  \"track\": " + std::to_string(r.track) + ",\n  \"segment\": " +
+         std::to_string(r.segment) + ",\n  \"points\": " + std::to_string(r.points.size()) + ",\n";
+  out += "  \"start_utc\": " + std::to_string(r.points.front().time) + ",\n  \"end_utc\": " +
+         std::to_string(r.points.back().time) + ",\n";
+  out += "  \"flight_time_s\": " + std::to_string(r.flight_time) + ",\n";
+  out += "  \"total_distance_m\": " + Num(r.total_distance) + ",\n";
+  out += "  \"average_speed_kmh\": " + Num(r.average_speed) + ",\n";
+  out += "  \"wind\": {\"speed_ms\": " + Num(r.wind_speed) + ", \"from_deg\": " +
+         Num(r.wind_from) + "},\n";
+  out += "  \"circles\": {\"clockwise\": " + std::to_string(r.cw_circles) +
+         ", \"counterclockwise\": " + std::to_string(r.ccw_circles) + "},\n";
+  out += "  \"climbs\": " + JsonArray(r, r.climbs, JsonClimb) + ",\n";
+  out += "  \"glides\": " + JsonArray(r, r.glides, JsonGlide) + "\n}\n";
+  return out;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+int RunAnalyse(const tavrel::Args& args) {
+  Options o;
+  std::string error;
+  if (!ParseOptions(args, &o, &error)) return tavrel::Fail(error);
+  int32_t track = 0;
+  AnalysisReport report;
+  report.file = o.file;
+  report.segment = o.segment;
+  if (!ReadFlight(o, &track, &error)) return tavrel::Fail(error);
+  report.track = o.track < 0 ? 0 : o.track;
+  if (!TakePoints(o, track, &report, &error)) return tavrel::Fail(error);
+  Analyse(&report);
+  std::string text = o.json ? JsonReport(report) : TextReport(report);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!o.svg.empty() && !WriteText(o.svg, tavrel::AnalysisSvg(report))) {
+    return tavrel::Fail("cannot write '" + o.svg + "'");
+  }
+  return 0;
+}
+
+}  // namespace
+
+TAVREL_COMMAND(analyse, "analyse", kSynopsis, RunAnalyse);
+
+#endif
