@@ -4,6 +4,7 @@
 // and as an SVG picture of the altitude over time).
 #if defined(TV_HAVE_SOARSCOPE) && defined(TV_HAVE_TRACKVAULT)
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -70,14 +71,26 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   return true;
 }
 
-// Reads the file into the track store; the times stay in UTC.
+bool EndsWithIgc(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".igc";
+}
+
+// Reads an IGC file (times kept in UTC) or a native track file into the
+// track store; the analysed track is the file's first unless --track names one.
 bool ReadFlight(const Options& o, int32_t* track, std::string* error) {
   SetTimezoneOffset_TVTK(0);
   int32_t before = GetTrackCount_TVTK();
-  if (!ReadIGCFile_TVTK(o.file.c_str(), 1) || GetTrackCount_TVTK() <= before) {
-    return *error = "cannot read a flight from '" + o.file + "' (an IGC file with fixes)", false;
+  bool igc = EndsWithIgc(o.file);
+  bool read = igc ? ReadIGCFile_TVTK(o.file.c_str(), 1) != 0 : Load_TVTK(o.file.c_str()) != 0;
+  if (!read || GetTrackCount_TVTK() <= before) {
+    return *error = "cannot read a flight from '" + o.file + "' (" +
+                    (igc ? "an IGC file with fixes" : "a native track file with a track") + ")",
+           false;
   }
-  *track = o.track < 0 ? GetTrackCount_TVTK() - 1 : before + o.track;
+  *track = before + (o.track < 0 ? 0 : o.track);
   if (*track >= GetTrackCount_TVTK()) {
     return *error = "the file has no track " + std::to_string(o.track), false;
   }

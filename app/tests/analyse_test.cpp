@@ -7,6 +7,9 @@
 #include <string>
 
 #include "tv/testsupport.h"
+#ifdef TV_HAVE_TRACKVAULT
+#include "trackvault/trackvault.h"
+#endif
 
 namespace {
 
@@ -59,12 +62,25 @@ TEST(TavrelAnalyseTest, JsonAndSvgForms) {
   EXPECT_NE(picture.find("</svg>\n"), std::string::npos);
 }
 
+TEST(TavrelAnalyseTest, NativeTrackFileGivesTheSameAnalysis) {
+  tv::test::TempDir dir;
+  std::string native = dir.file("sample.tvk");
+  ASSERT_EQ(ReadIGCFile_TVTK(kSample.c_str(), 1), 1);
+  ASSERT_EQ(Save_TVTK(native.c_str()), 1);
+  RunResult a = Tavrel("analyse " + kSample + " --json");
+  RunResult b = Tavrel("analyse " + native + " --json");
+  ASSERT_EQ(b.status, 0) << b.out;
+  // Everything after the file name is the same.
+  EXPECT_EQ(a.out.substr(a.out.find("\"track\"")), b.out.substr(b.out.find("\"track\"")));
+}
+
 TEST(TavrelAnalyseTest, BadInputFailsWithOneLine) {
   tv::test::TempDir dir;
   const std::string kCases[] = {
       "analyse " + dir.file("missing.igc"),
       "analyse " + dir.write("empty.igc", ""),
       "analyse " + dir.write("nofix.igc", "AXXX\r\nHFDTE010120\r\nBshort\r\n"),
+      "analyse " + dir.write("damaged.tvk", "TAVREL\x08"),
       "analyse " + kSample + " --segment 2",
       "analyse " + kSample + " --track 1",
       "analyse " + kSample + " --segment x",
