@@ -2,6 +2,7 @@
 // an image the way a desktop host draws its window, and saves it as PNG.
 #if defined(TV_HAVE_TILECANVAS) && defined(TV_HAVE_PANFRAME)
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -153,6 +154,10 @@ int Map(const tavrel::Args& in) {
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+  // The font caches live until the program ends; empty them so that leak
+  // checkers see only what was ours.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (!ok) return tavrel::Fail(error);
   std::printf("%s: %dx%d%s%s\n", o.out.c_str(), o.width, o.height, o.map.empty() ? "" : ", map",
               track.empty() ? "" : ", track");
