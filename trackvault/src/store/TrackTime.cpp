@@ -62,4 +62,31 @@ double SphereDirection(double lat1, double lon1, double lat2, double lon2) {
   return result;
 }
 
+LegEnd MakeLegEnd(double lat, double lon) {
+  const double latRad = lat * kDegToRad;
+  return {lat, lon, latRad, lon * kDegToRad, std::sin(latRad), std::cos(latRad)};
+}
+
+void SphereLeg(const LegEnd& a, const LegEnd& b, double h, double* distance, double* direction) {
+  if (std::fabs(a.lat - b.lat) < kSamePointDeg && std::fabs(a.lon - b.lon) < kSamePointDeg) {
+    *distance = 0.0;
+  } else {
+    double c = std::cos((b.lon - a.lon) * kDegToRad) * b.cosLat * a.cosLat + b.sinLat * a.sinLat;
+    if (c > 1.0) c = 1.0;
+    if (c < -1.0) c = -1.0;
+    *distance = (kEarthRadius - h) * std::acos(c);
+  }
+  if (std::fabs(a.latRad - b.latRad) < kSameAngleRad) {
+    *direction = b.lonRad > a.lonRad ? 90.0 : 270.0;
+    return;
+  }
+  const double delta = b.lonRad - a.lonRad;
+  if (std::fabs(delta) < kSameAngleRad) {
+    *direction = b.latRad > a.latRad ? 0.0 : 180.0;
+    return;
+  }
+  const double x = std::tan(b.latRad) * a.cosLat / std::sin(delta) - a.sinLat / std::tan(delta);
+  *direction = 90.0 - std::atan(x) * kRadToDeg + (b.lonRad < a.lonRad ? 180.0 : 0.0);
+}
+
 }  // namespace tv

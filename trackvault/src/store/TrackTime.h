@@ -48,6 +48,18 @@ double SphereDistance(double lat1, double lon1, double lat2, double lon2, double
 // position 2 (degrees); identical points give 270.
 double SphereDirection(double lat1, double lon1, double lat2, double lon2);
 
+// One end of a leg with the sine and cosine of its latitude, so that a run
+// of legs takes each of them once.
+struct LegEnd {
+  double lat, lon;        // degrees
+  double latRad, lonRad;  // radians, by kDegToRad
+  double sinLat, cosLat;
+};
+LegEnd MakeLegEnd(double lat, double lon);
+
+// SphereDistance(a, b, h) and SphereDirection(a, b) of a leg, to the bit.
+void SphereLeg(const LegEnd& a, const LegEnd& b, double h, double* distance, double* direction);
+
 }  // namespace tv
 
 #endif
