@@ -54,6 +54,7 @@ TEST_F(IgcFlightTest, RealFlightsConvertToKmlAndPotAndBack) {
     if (ReadIGCFile_TVTK(igc.c_str(), 1) != 1) continue;  // a file without fixes
     const tv::Track& track = *tv::TheStore().GetTrack(0);
     const std::vector<tv::TrackData> before(track.points.get(), track.points.get() + track.pointCount);
+    const int32_t segments = track.segmentCount;
     ASSERT_EQ(WriteKMLFile_TVTK(kml.c_str(), 1), 1);
     const std::vector<double> coords = KmlNumbers(ReadFile(kml));
     ASSERT_EQ(coords.size(), before.size() * 3);
@@ -66,7 +67,7 @@ TEST_F(IgcFlightTest, RealFlightsConvertToKmlAndPotAndBack) {
     ASSERT_EQ(ReadPOTFile_TVTK(pot.c_str(), 1), 1);
     const tv::Track& back = *tv::TheStore().GetTrack(0);
     ASSERT_EQ(back.pointCount, static_cast<int32_t>(before.size()));
-    EXPECT_EQ(back.segmentCount, track.segmentCount);
+    EXPECT_EQ(back.segmentCount, segments);
     for (size_t p = 0; p < before.size(); ++p) {
       if (std::fabs(back.points[p].latitude - before[p].latitude) > 0.1 / 3600 + 1e-12 ||
           back.points[p].time != before[p].time ||
