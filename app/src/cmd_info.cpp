@@ -1,0 +1,78 @@
+// tavrel info FILE: what a track file holds, read through Trackvault.
+#ifdef TV_HAVE_TRACKVAULT
+#include <time.h>
+
+#include <ctime>
+
+#include <cstdio>
+#include <string>
+
+#include "command.h"
+#include "trackfiles.h"
+#include "trackvault/trackvault.h"
+
+namespace {
+
+std::string UtcText(int32_t unixSeconds) {
+  const time_t t = unixSeconds;
+  struct tm tmv;
+  char buf[32] = "?";
+  if (gmtime_r(&t, &tmv)) std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tmv);
+  return buf;
+}
+
+std::string Duration(int32_t seconds) {
+  char buf[32];
+  const char* sign = seconds < 0 ? "-" : "";
+  const long s = seconds < 0 ? -static_cast<long>(seconds) : seconds;
+  std::snprintf(buf, sizeof buf, "%s%ld:%02ld:%02ld", sign, s / 3600, s / 60 % 60, s % 60);
+  return buf;
+}
+
+std::string Text(OleStr s) {
+  char buf[512] = {};
+  if (OleStrToUtf8(s, buf, sizeof buf) < 0) buf[0] = 0;
+  OleStrFree(s);
+  return buf;
+}
+
+void PrintTrack(int32_t t) {
+  OleStr name = nullptr;
+  GetTrackName_TVTK(t, &name);
+  const int32_t n = GetTrackDataCount_TVTK(t);
+  std::printf("track %d \"%s\": %d points, %d segments\n", t, Text(name).c_str(), n,
+              GetTrackSegmentCount_TVTK(t));
+  if (n < 1) return;
+  const int32_t from = GetTrackUnixUTC_TVTK(t, 0), to = GetTrackUnixUTC_TVTK(t, n - 1);
+  std::printf("  time      %s to %s UTC, %s\n", UtcText(from).c_str(), UtcText(to).c_str(),
+              Duration(GetElapsedTime_TVTK(t, 0, n - 1)).c_str());
+  std::printf("  distance  %.3f km along the track\n", GetTrackDistance_TVTK(t, 0, n - 1) / 1000.0);
+}
+
+void PrintWaypoints() {
+  const int32_t n = GetWaypointCount_TVTK();
+  std::printf("waypoints: %d\n", n);
+  for (int32_t w = 0; w < n; ++w) {
+    OleStr id = nullptr;
+    GetWaypointID_TVTK(w, &id);
+    double lat = 0, lon = 0, alt = 0;
+    GetWaypointPosition_TVTK(w, &lat, &lon, &alt);
+    std::printf("  %-22s %11.6f %12.6f %7.1f m\n", Text(id).c_str(), lat, lon, alt);
+  }
+}
+
+int Info(const tavrel::Args& args) {
+  if (args.size() != 1) return tavrel::Fail("usage: tavrel info FILE");
+  std::string error;
+  if (!tavrel::ReadTrackFile(args[0], &error)) return tavrel::Fail(error);
+  std::printf("file: %s\n", args[0].c_str());
+  std::printf("tracks: %d\n", GetTrackCount_TVTK());
+  for (int32_t t = 0; t < GetTrackCount_TVTK(); ++t) PrintTrack(t);
+  PrintWaypoints();
+  return 0;
+}
+
+}  // namespace
+
+TAVREL_COMMAND(info, "info", "info FILE            tracks, points, segments, times, distances, waypoints (.tvk .igc .pot)", Info);
+#endif

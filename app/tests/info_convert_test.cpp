@@ -1,0 +1,77 @@
+// tavrel info and tavrel convert as a user runs them: the sample flight
+// through the native file and back, and one-line failures for bad input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tv/testsupport.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+};
+
+// Runs tavrel with the arguments; standard error joins standard output.
+Outcome Tavrel(const std::string& args) {
+  const std::string cmd = std::string(TAVREL_EXE) + " " + args + " 2>&1";
+  Outcome r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
+
+#ifdef TV_HAVE_TRACKVAULT
+TEST(TavrelInfoConvert, SampleFlightThroughTheNativeFileAndBack) {
+  tv::test::TempDir dir;
+  const std::string tvk = dir.file("flight.tvk"), igc = dir.file("again.igc");
+  const std::string summary =
+      "tracks: 1\ntrack 0 \"IGC TRACK\": 5201 points, 1 segments\n"
+      "  time      2026-07-14 10:30:00 to 2026-07-14 11:56:40 UTC, 1:26:40\n";
+  const Outcome info = Tavrel("info " + kSample);
+  ASSERT_EQ(info.status, 0) << info.out;
+  EXPECT_NE(info.out.find(summary), std::string::npos) << info.out;
+  ASSERT_EQ(Tavrel("convert " + kSample + " " + tvk).status, 0);
+  ASSERT_EQ(Tavrel("convert " + tvk + " " + igc).status, 0);
+  for (const std::string& f : {tvk, igc}) {
+    const Outcome again = Tavrel("info " + f);
+    ASSERT_EQ(again.status, 0) << again.out;
+    // Same points, times and distance as the original.
+    EXPECT_EQ(again.out.substr(again.out.find('\n') + 1), info.out.substr(info.out.find('\n') + 1));
+  }
+}
+
+TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
+  tv::test::TempDir dir;
+  const struct {
+    std::string args, message;
+  } cases[] = {
+      {"info " + dir.file("missing.igc"), "no such file"},
+      {"info " + dir.write("empty.tvk", ""), "the file is empty"},
+      {"info " + dir.write("bad.tvk", "TAVREX and more bytes"), "not a valid native track file"},
+      {"info " + dir.write("bad.igc", "nothing here\r\n"), "not a valid IGC file"},
+      {"info " + dir.write("x.doc", "x"), "not a track file this program reads"},
+      {"convert " + kSample + " " + dir.file("out.doc"), "not a track file this program writes"},
+      {"info", "usage: tavrel info FILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Tavrel(c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out.rfind("tavrel: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+  }
+}
+#endif
+
+}  // namespace
