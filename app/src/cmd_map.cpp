@@ -74,10 +74,22 @@ bool ReadTrack(const std::string& path, std::vector<LatLon>* points) {
 #endif
 }
 
+struct Bounds {
+  double north, west, south, east;  // degrees
+};
+
+Bounds BoundsOf(const std::vector<LatLon>& p) {
+  Bounds b{p[0].lat, p[0].lon, p[0].lat, p[0].lon};
+  for (const LatLon& q : p) {
+    b.north = std::max(b.north, q.lat), b.south = std::min(b.south, q.lat);
+    b.east = std::max(b.east, q.lon), b.west = std::min(b.west, q.lon);
+  }
+  return b;
+}
+
 LatLon CentreOf(const std::vector<LatLon>& p) {
-  auto [s, n] = std::minmax_element(p.begin(), p.end(), [](auto a, auto b) { return a.lat < b.lat; });
-  auto [w, e] = std::minmax_element(p.begin(), p.end(), [](auto a, auto b) { return a.lon < b.lon; });
-  return {(s->lat + n->lat) * 0.5, (w->lon + e->lon) * 0.5};
+  const Bounds b = BoundsOf(p);
+  return {(b.south + b.north) * 0.5, (b.west + b.east) * 0.5};
 }
 
 void Paint(cairo_t* cr, double r, double g, double b) {
@@ -103,9 +115,8 @@ bool DrawMap(cairo_t* cr, const Options& o, const std::vector<LatLon>& track) {
 
 // Without a map: the view region around the flight, to equal ground scale.
 void FrameTrack(const Options& o, const std::vector<LatLon>& p) {
-  auto [s, n] = std::minmax_element(p.begin(), p.end(), [](auto a, auto b) { return a.lat < b.lat; });
-  auto [w, e] = std::minmax_element(p.begin(), p.end(), [](auto a, auto b) { return a.lon < b.lon; });
-  SetGeoCoordPanframe_TileCnv(n->lat, w->lon, s->lat, e->lon);
+  const Bounds b = BoundsOf(p);
+  SetGeoCoordPanframe_TileCnv(b.north, b.west, b.south, b.east);
   SetDrawSizePanframe_TileCnv(o.width, o.height);
   GrowPanframe_TileCnv(0.1);
   FitPanframe_TileCnv();

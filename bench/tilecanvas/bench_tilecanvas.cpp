@@ -1,7 +1,6 @@
 // Drawing from the tile cache against one cairo paint of the same size, and
 // a cache rebuild against decoding the tiles it is made of.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,7 +24,8 @@ struct BenchMap {
   BenchMap() {
     fs::create_directories(dir);
     for (int i = 0; i < 63; ++i)
-      fs::copy_file(kSampleTile, dir / (std::to_string(i) + ".png"), fs::copy_options::overwrite_existing);
+      fs::copy_file(kSampleTile, dir / (std::to_string(i) + ".png"),
+                    fs::copy_options::overwrite_existing);
     info = (dir / "m_MapInfoFile.dat").string();
     FILE* f = std::fopen(info.c_str(), "wb");
     std::fputs("Tavrel CE\n100\npng\n9\n7\n47.2\n10.7\n46.8\n11.45\n256\n256\n24\n", f);
@@ -72,8 +72,9 @@ void BM_DrawInsideCache(benchmark::State& state) {
     drawMap_TileCnv(target.cr, rect);
     cairo_surface_flush(target.surface);
   }
-  const uint32_t middle = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target.surface))
-      [kHeight / 2 * kWidth + kWidth / 2] & 0xFFFFFF;
+  const uint32_t middle = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(
+                              target.surface))[kHeight / 2 * kWidth + kWidth / 2] &
+                          0xFFFFFF;
   if (middle == 0xFFFFFF) state.SkipWithError("a draw read the tile files again");
 }
 BENCHMARK(BM_DrawInsideCache)->Unit(benchmark::kMicrosecond);

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Dib* dib = nullptr;
   int32_t w = 0, h = 0, bits = 0;
   if (IFReadPNG(path, &dib, &w, &h, &bits)) {
-    if (w != dib->header.width || h != dib->header.height || (bits != 8 && bits != 24)) __builtin_trap();
+    if (w != dib->header.width || h != dib->header.height || (bits != 8 && bits != 24))
+      __builtin_trap();
     DibDelete(dib);
   }
   return 0;

@@ -26,9 +26,13 @@ double Distance(double lat1, double lon1, double lat2, double lon2) {
 
 using panframe::TheRegion;
 
-extern "C" void SetGeoCoordPanframe(GeoRect rect) { panframe::CommitRect(rect); }
+extern "C" void SetGeoCoordPanframe(GeoRect rect) {
+  panframe::CommitRect(rect);
+}
 
-extern "C" GeoRect GetGeoCoordPanframe(void) { return TheRegion().rect; }
+extern "C" GeoRect GetGeoCoordPanframe(void) {
+  return TheRegion().rect;
+}
 
 extern "C" void SetDrawSizePanframe(int32_t width, int32_t height) {
   TheRegion().width = width;

@@ -39,6 +39,7 @@ extern "C" int32_t Meter2PixelPanframe(double metres) {
   const double vertical = VerticalDistancePanframe();
   if (vertical == 0.0) return 0;
   const double pixels = TheRegion().height * metres / vertical + 0.5;
-  if (!(pixels > INT_MIN && pixels < INT_MAX)) return pixels > 0 ? INT_MAX : (pixels < 0 ? INT_MIN : 0);
+  if (!(pixels > INT_MIN && pixels < INT_MAX))
+    return pixels > 0 ? INT_MAX : (pixels < 0 ? INT_MIN : 0);
   return static_cast<int32_t>(pixels);
 }

@@ -1,8 +1,8 @@
+#include "panframe/panframe.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "panframe/panframe.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ TEST_F(Panframe, ConvertsBetweenDegreesAndPixelsLinearlyAndUnclipped) {
   struct Case {
     double lat, lon, x, y;
   } cases[] = {
-      {45.0, 126.0, 0.0, 0.0},     {30.0, 144.0, 640.0, 480.0}, {37.5, 135.0, 320.0, 240.0},
-      {50.0, 120.0, -213.33333333333334, -160.0}, {25.0, 153.0, 960.0, 640.0},
+      {45.0, 126.0, 0.0, 0.0},     {30.0, 144.0, 640.0, 480.0},
+      {37.5, 135.0, 320.0, 240.0}, {50.0, 120.0, -213.33333333333334, -160.0},
+      {25.0, 153.0, 960.0, 640.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lat << "," << c.lon);
@@ -52,9 +53,10 @@ TEST_F(Panframe, MeasuresEdgesOnTheSphere) {
   const double fifteenDegrees = 15.0 * kPi / 180.0 * kEarthRadius;
   EXPECT_NEAR(VerticalDistancePanframe(), fifteenDegrees, 0.01);
   const double middle = 37.5 * kPi / 180.0;
-  const double across = std::acos(std::sin(middle) * std::sin(middle) +
-                                  std::cos(middle) * std::cos(middle) * std::cos(18.0 * kPi / 180.0)) *
-                        kEarthRadius;
+  const double across =
+      std::acos(std::sin(middle) * std::sin(middle) +
+                std::cos(middle) * std::cos(middle) * std::cos(18.0 * kPi / 180.0)) *
+      kEarthRadius;
   EXPECT_NEAR(HorizontalDistancePanframe(), across, 0.01);
   EXPECT_EQ(Meter2PixelPanframe(0.0), 0);
   EXPECT_EQ(Meter2PixelPanframe(VerticalDistancePanframe()), 480);
@@ -79,7 +81,10 @@ TEST_F(Panframe, MovesZoomsGrowsAndExpands) {
       {"zoom -2 ignored", [] { ZoomPanframe(-2.0); }, 126.0, 45.0, 144.0, 30.0},
       {"zoom NaN ignored", [] { ZoomPanframe(std::nan("")); }, 126.0, 45.0, 144.0, 30.0},
       {"NaN rectangle ignored",
-       [] { SetGeoCoordPanframe(GeoRect{std::nan(""), 1.0, 2.0, 0.0}); }, 126.0, 45.0, 144.0, 30.0},
+       [] {
+         SetGeoCoordPanframe(GeoRect{std::nan(""), 1.0, 2.0, 0.0});
+       },
+       126.0, 45.0, 144.0, 30.0},
       {"overflowing growth ignored", [] { GrowPanframe(1e308); }, 126.0, 45.0, 144.0, 30.0},
   };
   for (const Case& c : cases) {

@@ -35,7 +35,9 @@ struct LoadState {
 };
 
 // libpng's default handlers print; this library stays silent and fails.
-void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void SilentError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void SilentWarning(png_structp, png_const_charp) {}
 
 void SetUpBackground(png_structp png, png_infop info, int bitDepth) {

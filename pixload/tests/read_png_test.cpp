@@ -61,7 +61,8 @@ Reference DecodeWithLibpng(const std::string& path) {
     ref.bits = palette ? 8 : 24;
     png_colorp entries;
     int count = 0;
-    if (palette && png_get_PLTE(png, info, &entries, &count)) ref.palette.assign(entries, entries + count);
+    if (palette && png_get_PLTE(png, info, &entries, &count))
+      ref.palette.assign(entries, entries + count);
     ref.rows.assign(ref.height, std::vector<png_byte>(png_get_rowbytes(png, info)));
     for (auto& r : ref.rows) pointers.push_back(r.data());
     png_read_image(png, pointers.data());
@@ -199,8 +200,8 @@ std::string WritePng(const tv::test::TempDir& dir, const std::string& name, int 
 TEST(IFReadPNG, BlendsTransparencyAgainstWhiteWithoutBackgroundChunk) {
   tv::test::TempDir dir;
   // transparent red, opaque blue, half-transparent black
-  const std::string path = WritePng(dir, "a.png", 3, 1, true,
-                                    {255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 128});
+  const std::string path =
+      WritePng(dir, "a.png", 3, 1, true, {255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 128});
   Dib* dib = nullptr;
   int32_t bits = 0;
   ASSERT_EQ(IFReadPNG(path.c_str(), &dib, nullptr, nullptr, &bits), 1);
@@ -221,9 +222,9 @@ TEST(IFReadPNG, StoresTopRowLastWithRowsPaddedToFourBytes) {
   Dib* dib = nullptr;
   ASSERT_EQ(IFReadPNG(path.c_str(), &dib, nullptr, nullptr, nullptr), 1);
   ASSERT_EQ(dib->stride, 16u);
-  EXPECT_EQ(dib->bits[0], 100);           // bottom row first: blue byte
-  EXPECT_EQ(dib->bits[15], 0);            // padding
-  EXPECT_EQ(dib->bits[16 + 2], 200);      // top row last: red byte
+  EXPECT_EQ(dib->bits[0], 100);       // bottom row first: blue byte
+  EXPECT_EQ(dib->bits[15], 0);        // padding
+  EXPECT_EQ(dib->bits[16 + 2], 200);  // top row last: red byte
   EXPECT_EQ(dib->bits[16 + 12 + 2], 200);
   DibDelete(dib);
 
@@ -275,7 +276,9 @@ TEST(IFReadPNG, RefusesBadInputWithoutWritingOutputs) {
   Dib* dib = nullptr;
   EXPECT_EQ(IFReadPNG(dir.file("missing.png").c_str(), &dib, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(IFReadPNG(nullptr, &dib, nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(IFReadPNG(dir.write("ok.png", HeaderOnly(1, 1)).c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(
+      IFReadPNG(dir.write("ok.png", HeaderOnly(1, 1)).c_str(), nullptr, nullptr, nullptr, nullptr),
+      0);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace {
 constexpr size_t kFileHeaderBytes = 14;  // "BM", file size, two reserved words, pixel offset
 constexpr size_t kInfoHeaderBytes = 40;  // the smallest information header read here
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t U32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;

@@ -1,8 +1,8 @@
 // Device-independent bitmaps: header, colour table and bottom-up pixel rows.
+#include "tv/dib.h"
+
 #include <cstdlib>
 #include <cstring>
-
-#include "tv/dib.h"
 
 static_assert(sizeof(TvBitmapInfoHeader) == 40, "bitmap information header is 40 bytes");
 static_assert(sizeof(TvRgbQuad) == 4, "colour table entry is 4 bytes");

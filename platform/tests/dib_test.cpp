@@ -1,9 +1,10 @@
+#include "tv/dib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "tv/dib.h"
 #include "tv/testsupport.h"
 
 namespace {
@@ -13,7 +14,7 @@ TEST(Dib, StrideIsPaddedToFourBytes) {
     int32_t width;
     uint16_t bits;
     uint32_t stride;
-  } cases[] = {{5, 24, 16}, {5, 8, 8}, {1, 1, 4}, {33, 1, 8}, {9, 4, 8}, {3, 32, 12},
+  } cases[] = {{5, 24, 16}, {5, 8, 8},  {1, 1, 4},  {33, 1, 8}, {9, 4, 8}, {3, 32, 12},
                {4, 24, 12}, {0, 24, 0}, {-1, 8, 0}, {5, 16, 0}, {5, 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.bits));
@@ -45,8 +46,10 @@ TEST(Dib, CreateRefusesUnsupportedOrHugeHeaders) {
     int32_t width, height;
     uint16_t bits;
     uint32_t compression;
-  } cases[] = {{"zero width", 0, 4, 24, 0},      {"negative height", 4, -4, 24, 0},
-               {"16 bits", 4, 4, 16, 0},         {"compressed", 4, 4, 8, 1},
+  } cases[] = {{"zero width", 0, 4, 24, 0},
+               {"negative height", 4, -4, 24, 0},
+               {"16 bits", 4, 4, 16, 0},
+               {"compressed", 4, 4, 8, 1},
                {"over the memory bound", 60000, 60000, 24, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

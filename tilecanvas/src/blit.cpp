@@ -18,11 +18,19 @@ uint32_t PixelAt(const Dib* dib, int32_t x, int32_t y) {
   const uint8_t* row = dib->bits + size_t(dib->header.height - 1 - y) * dib->stride;
   uint32_t index;
   switch (dib->header.bitCount) {
-    case 24: return Rgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-    case 32: return Rgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
-    case 8: index = row[x]; break;
-    case 4: index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F; break;
-    default: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
+    case 24:
+      return Rgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+    case 32:
+      return Rgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+    case 8:
+      index = row[x];
+      break;
+    case 4:
+      index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
+      break;
+    default:
+      index = (row[x / 8] >> (7 - x % 8)) & 1;
+      break;
   }
   if (index >= dib->header.clrUsed) return dib->header.bitCount == 1 && index ? kWhite : kOpaque;
   const TvRgbQuad& c = dib->colors[index];
@@ -35,7 +43,8 @@ bool Clip(cairo_surface_t* s, const Cell& cell, int32_t* x0, int32_t* y0, int32_
   *x0 = std::max(cell.x, 0);
   *y0 = std::max(cell.y, 0);
   *x1 = int32_t(std::min<int64_t>(int64_t(cell.x) + cell.width, cairo_image_surface_get_width(s)));
-  *y1 = int32_t(std::min<int64_t>(int64_t(cell.y) + cell.height, cairo_image_surface_get_height(s)));
+  *y1 =
+      int32_t(std::min<int64_t>(int64_t(cell.y) + cell.height, cairo_image_surface_get_height(s)));
   return *x0 < *x1 && *y0 < *y1;
 }
 
@@ -75,8 +84,8 @@ void FillWhite(cairo_surface_t* surface, const Cell& cell) {
   cairo_surface_mark_dirty(surface);
 }
 
-void CopyDibToSurface(cairo_surface_t* surface, const Cell& cell, const Dib* dib,
-                      int32_t srcWidth, int32_t srcHeight) {
+void CopyDibToSurface(cairo_surface_t* surface, const Cell& cell, const Dib* dib, int32_t srcWidth,
+                      int32_t srcHeight) {
   int32_t x0, y0, x1, y1;
   if (!Clip(surface, cell, &x0, &y0, &x1, &y1)) return;
   if (srcWidth < 1 || srcHeight < 1) return FillWhite(surface, cell);

@@ -19,8 +19,8 @@ struct Cell {
 // the image surface, stretched with the nearest pixel when the sizes differ.
 // Cell pixels the bitmap does not cover are white; the copy is clipped to
 // the surface.
-void CopyDibToSurface(cairo_surface_t* surface, const Cell& cell, const Dib* dib,
-                      int32_t srcWidth, int32_t srcHeight);
+void CopyDibToSurface(cairo_surface_t* surface, const Cell& cell, const Dib* dib, int32_t srcWidth,
+                      int32_t srcHeight);
 // Fills `cell` of the image surface with white (the blank tile).
 void FillWhite(cairo_surface_t* surface, const Cell& cell);
 // Copies `source` pixels from (sx, sy) on, `sw` x `sh` of them, onto the

@@ -38,7 +38,8 @@ void MapTileManager::CopyTileIntoCache(const Dib* tile, int32_t gx, int32_t gy) 
   const Cell cell{gx * scaled_.tileWidth, gy * scaled_.tileHeight, scaled_.tileWidth,
                   scaled_.tileHeight};
   if (!tile) return FillWhite(cache_, cell);  // the blank tile
-  if (zoom_ < 1.0) return CopyDibToSurface(cache_, cell, tile, native_.tileWidth, native_.tileHeight);
+  if (zoom_ < 1.0)
+    return CopyDibToSurface(cache_, cell, tile, native_.tileWidth, native_.tileHeight);
   CopyDibToSurface(cache_, cell, tile, scaled_.tileWidth, scaled_.tileHeight);
 }
 

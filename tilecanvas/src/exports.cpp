@@ -39,8 +39,8 @@ void DrawLabels(cairo_t* dc, const TileCnvRect& rect, const GeoRect& v) {
 }  // namespace
 }  // namespace tilecanvas
 
-using tilecanvas::Manager;
 using tilecanvas::g_displayOffset;
+using tilecanvas::Manager;
 
 extern "C" int32_t Geocoord2Pixel_TileCnv(double latitude, double longitude, double* x, double* y) {
   double px = 0.0, py = 0.0;
@@ -73,13 +73,19 @@ extern "C" void SetDrawSizePanframe_TileCnv(int32_t width, int32_t height) {
   if (!Manager().IsLoaded()) SetDrawSizePanframe(width, height);
 }
 
-extern "C" void FitPanframe_TileCnv(void) { FitPanframe(); }
-extern "C" void GrowPanframe_TileCnv(double fraction) { GrowPanframe(fraction); }
+extern "C" void FitPanframe_TileCnv(void) {
+  FitPanframe();
+}
+extern "C" void GrowPanframe_TileCnv(double fraction) {
+  GrowPanframe(fraction);
+}
 extern "C" void ExpandRectPanframe_TileCnv(int32_t width, int32_t height) {
   ExpandRectPanframe(width, height);
 }
 
-extern "C" int32_t IsMapLoaded_TileCnv(void) { return Manager().IsLoaded() ? 1 : 0; }
+extern "C" int32_t IsMapLoaded_TileCnv(void) {
+  return Manager().IsLoaded() ? 1 : 0;
+}
 
 extern "C" int32_t loadMapInfo_TileCnv(const char* path) {
   return Manager().LoadMapInfo(path) ? 1 : 0;
@@ -104,7 +110,8 @@ extern "C" int32_t drawMap_TileCnv(void* dc, TileCnvRect rect) {
 }
 
 extern "C" void setDispPoint_TileCnv(int32_t a, int32_t b, int32_t c, int32_t d) {
-  const tilecanvas::Point p{tilecanvas::Clamp32(int64_t(c) - a), tilecanvas::Clamp32(int64_t(d) - b)};
+  const tilecanvas::Point p{tilecanvas::Clamp32(int64_t(c) - a),
+                            tilecanvas::Clamp32(int64_t(d) - b)};
   if (Manager().IsLoaded()) Manager().setViewOrigin(p);
   g_displayOffset = p;
 }

@@ -25,12 +25,14 @@ int32_t ReadInt(const char* line) {
   return static_cast<int32_t>(v);
 }
 
-double ReadDouble(const char* line) { return std::strtod(line, nullptr); }
+double ReadDouble(const char* line) {
+  return std::strtod(line, nullptr);
+}
 
 int32_t ReadColorDepth(const char* line) {
   const int32_t depth = ReadInt(line);
-  const bool known = depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 ||
-                     depth == 24;
+  const bool known =
+      depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24;
   return known ? depth : 4;
 }
 
@@ -59,15 +61,33 @@ LineResult ReadLine(int k, const char* line, MapInfoHeader* h) {
       std::strncpy(h->extension, line, 3);
       h->extension[3] = '\0';
       return LineResult::kRead;
-    case 3: h->columns = ReadInt(line); return LineResult::kRead;
-    case 4: h->rows = ReadInt(line); return LineResult::kRead;
-    case 5: h->rect.north = ReadDouble(line); return LineResult::kRead;
-    case 6: h->rect.west = ReadDouble(line); return LineResult::kRead;
-    case 7: h->rect.south = ReadDouble(line); return LineResult::kRead;
-    case 8: h->rect.east = ReadDouble(line); return LineResult::kRead;
-    case 9: h->tileWidth = ReadInt(line); return LineResult::kRead;
-    case 10: h->tileHeight = ReadInt(line); return LineResult::kAccepted;
-    default: h->colorDepth = ReadColorDepth(line); return LineResult::kAccepted;
+    case 3:
+      h->columns = ReadInt(line);
+      return LineResult::kRead;
+    case 4:
+      h->rows = ReadInt(line);
+      return LineResult::kRead;
+    case 5:
+      h->rect.north = ReadDouble(line);
+      return LineResult::kRead;
+    case 6:
+      h->rect.west = ReadDouble(line);
+      return LineResult::kRead;
+    case 7:
+      h->rect.south = ReadDouble(line);
+      return LineResult::kRead;
+    case 8:
+      h->rect.east = ReadDouble(line);
+      return LineResult::kRead;
+    case 9:
+      h->tileWidth = ReadInt(line);
+      return LineResult::kRead;
+    case 10:
+      h->tileHeight = ReadInt(line);
+      return LineResult::kAccepted;
+    default:
+      h->colorDepth = ReadColorDepth(line);
+      return LineResult::kAccepted;
   }
 }
 

@@ -24,7 +24,9 @@ int32_t Truncate32(double v) {
 MapTileManager::MapTileManager(int32_t screenWidth, int32_t screenHeight)
     : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
 
-MapTileManager::~MapTileManager() { DropCache(); }
+MapTileManager::~MapTileManager() {
+  DropCache();
+}
 
 void MapTileManager::DropCache() {
   if (cache_) cairo_surface_destroy(cache_);
@@ -55,8 +57,12 @@ bool MapTileManager::LoadMapInfo(const char* path) {
   DropCache();
   header_ = h;
   tileDirectory_ = DirectoryOf(path);
-  native_ = Grid{h.columns, h.rows, h.tileWidth, h.tileHeight,
-                 Clamp32(int64_t(h.columns) * h.tileWidth), Clamp32(int64_t(h.rows) * h.tileHeight)};
+  native_ = Grid{h.columns,
+                 h.rows,
+                 h.tileWidth,
+                 h.tileHeight,
+                 Clamp32(int64_t(h.columns) * h.tileWidth),
+                 Clamp32(int64_t(h.rows) * h.tileHeight)};
   // Starts from an empty grid, so a map whose tiles cannot be scaled keeps
   // nothing of the previous map's.
   scaled_ = Grid{};
@@ -73,9 +79,12 @@ bool MapTileManager::SetZoom(double factor) {
   if (!IsLoaded() || !std::isfinite(factor) || factor <= 0.0) return false;
   const double scale = factor <= 1.0 ? factor : 1.0;
   auto scaledSize = [scale](int32_t v) { return Truncate32(v * scale + 0.5); };
-  const Grid s{native_.columns,           native_.rows,
-               scaledSize(native_.tileWidth), scaledSize(native_.tileHeight),
-               scaledSize(native_.mapWidth),  scaledSize(native_.mapHeight)};
+  const Grid s{native_.columns,
+               native_.rows,
+               scaledSize(native_.tileWidth),
+               scaledSize(native_.tileHeight),
+               scaledSize(native_.mapWidth),
+               scaledSize(native_.mapHeight)};
   if (s.tileWidth < 1 || s.tileHeight < 1) return false;
   zoom_ = factor;
   scaled_ = s;

@@ -115,7 +115,7 @@ TEST_F(Exports, LoadSetsTheRegionToTheWholeMapAndFailuresUnloadIt) {
   EXPECT_EQ(recorder.messages()[0].second, "not a m_MapInfoFile.dat");
 
   EXPECT_EQ(loadMapInfo_TileCnv(map.dir.write("v0.dat", MapInfoText("png", 0)).c_str()), 1);
-  EXPECT_EQ(IsMapLoaded_TileCnv(), 0);  // accepted, but version 0 is no map
+  EXPECT_EQ(IsMapLoaded_TileCnv(), 0);                        // accepted, but version 0 is no map
   EXPECT_EQ(loadMapInfo_TileCnv(map.dir.path().c_str()), 0);  // a folder cannot be read
   EXPECT_EQ(loadMapInfo_TileCnv(nullptr), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(Exports, DisplayPointAndOriginPlaceTheMapAndOffsetPixels) {
   Canvas canvas(64, 64);
   setDispPoint_TileCnv(10, 20, 50, 60);  // map pixel (50, 60) at device (10, 20)
   ASSERT_EQ(drawMap_TileCnv(canvas.cr, TileCnvRect{0, 0, 64, 64}), 1);
-  EXPECT_EQ(canvas.At(10, 20) , MapColour(50, 60));
+  EXPECT_EQ(canvas.At(10, 20), MapColour(50, 60));
   EXPECT_EQ(canvas.At(40, 45), MapColour(80, 85));
   double x = 0, y = 0;
   Geocoord2Pixel_TileCnv(48.0 - 60.0 / 96.0, 10.0 + 50.0 / 128.0, &x, &y);  // map pixel (50, 60)

@@ -52,11 +52,12 @@ struct PatternMap {
     image.version = PNG_IMAGE_VERSION;
     image.width = image.height = kTile;
     image.format = PNG_FORMAT_RGB;
-    png_image_write_to_file(&image, dir.file(std::to_string(index) + ".png").c_str(), 0,
-                            rgb.data(), 0, nullptr);
+    png_image_write_to_file(&image, dir.file(std::to_string(index) + ".png").c_str(), 0, rgb.data(),
+                            0, nullptr);
   }
   void RemoveTiles() const {
-    for (int i = 0; i < kColumns * kRows; ++i) std::remove(dir.file(std::to_string(i) + ".png").c_str());
+    for (int i = 0; i < kColumns * kRows; ++i)
+      std::remove(dir.file(std::to_string(i) + ".png").c_str());
   }
 };
 
@@ -79,7 +80,8 @@ struct Canvas {
   Canvas& operator=(const Canvas&) = delete;
   uint32_t At(int x, int y) {
     cairo_surface_flush(surface);
-    const uint8_t* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const uint8_t* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
   }
 };

@@ -1,9 +1,10 @@
+#include "map_info.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "map_info.h"
 #include "tv/testsupport.h"
 
 namespace {
@@ -13,7 +14,7 @@ using tilecanvas::ParseMapInfo;
 
 // The twelve lines of a map info file with line k replaced (k < 0: none).
 std::string Lines(int k = -1, const std::string& with = "", const std::string& eol = "\n") {
-  const char* lines[] = {"Tavrel CE", "100", "png",  "10",  "8",   "48.5",
+  const char* lines[] = {"Tavrel CE", "100", "png",   "10",  "8",   "48.5",
                          "10.25",     "47",  "11.75", "256", "128", "24"};
   std::string text;
   for (int i = 0; i < 12; ++i) text += (i == k ? with : lines[i]) + eol;
@@ -57,8 +58,8 @@ TEST(MapInfo, AcceptsOrRefusesAsItsLinesSay) {
       {"comment skips the signature check", Lines(0, "; any text"), true, nullptr},
       {"ends before line 10", Lines().substr(0, Lines().find("128")), false, nullptr},
       {"ends after line 10", Lines().substr(0, Lines().find("24")), true, nullptr},
-      {"lines 10 and 11 are comments",
-       Lines().substr(0, Lines().find("128")) + ";\n;\n", false, nullptr},
+      {"lines 10 and 11 are comments", Lines().substr(0, Lines().find("128")) + ";\n;\n", false,
+       nullptr},
       {"empty file", "", false, nullptr},
   };
   for (const Case& c : cases) {

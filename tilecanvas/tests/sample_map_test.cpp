@@ -28,7 +28,8 @@ class SampleMapPixels {
     if (x < 0 || y < 0 || x >= kColumns * kTile || y >= kRows * kTile) return 0xFFFFFF;
     const int index = int(y / kTile * kColumns + x / kTile);
     Dib*& dib = tiles_[index];
-    if (!dib && !IFReadPNG((kDir + std::to_string(index) + ".png").c_str(), &dib, nullptr, nullptr, nullptr))
+    if (!dib && !IFReadPNG((kDir + std::to_string(index) + ".png").c_str(), &dib, nullptr, nullptr,
+                           nullptr))
       return 0xDEADBE;
     const uint8_t* p = dib->bits + (kTile - 1 - y % kTile) * dib->stride + x % kTile * 3;
     return uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
@@ -97,11 +98,14 @@ TEST_F(SampleMap, LabelsStandAtTheTopMiddleAndTheLeftMiddle) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       if (labelled.At(x, y) == bare.At(x, y)) continue;
-      if (x >= 320 && x < 420 && y < 20) ++top;
-      else if (x < 100 && y >= 240 && y < 260) ++left;
-      else ++elsewhere;
+      if (x >= 320 && x < 420 && y < 20)
+        ++top;
+      else if (x < 100 && y >= 240 && y < 260)
+        ++left;
+      else
+        ++elsewhere;
     }
-  EXPECT_GT(top, 20);  // "xx.xxkm" right of and below the top middle
+  EXPECT_GT(top, 20);   // "xx.xxkm" right of and below the top middle
   EXPECT_GT(left, 20);  // and right of and below the left middle
   EXPECT_EQ(elsewhere, 0);
   double lat = 0, lon = 0;

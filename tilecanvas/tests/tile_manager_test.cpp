@@ -1,10 +1,11 @@
+#include "tile_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "map_fixture.h"
-#include "tile_manager.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ using namespace tilecanvas::test;
 
 // A map of 10 x 8 tiles of 256 x 256 pixels whose tile files do not exist.
 std::string BigMapInfo(const tv::test::TempDir& dir, const char* tileWidth = "256") {
-  return dir.write("m_MapInfoFile.dat", std::string("Tavrel CE\n100\npng\n10\n8\n48\n10\n47\n11\n") +
-                                            tileWidth + "\n256\n24\n");
+  return dir.write(
+      "m_MapInfoFile.dat",
+      std::string("Tavrel CE\n100\npng\n10\n8\n48\n10\n47\n11\n") + tileWidth + "\n256\n24\n");
 }
 
 TEST(TileGrid, CacheHoldsAnOddNumberOfTilesTwoMoreThanTheScreen) {
@@ -76,7 +78,8 @@ TEST(TileGrid, IndexesTilesRowByRowInsideTheGrid) {
   ASSERT_TRUE(m.LoadMapInfo(BigMapInfo(dir).c_str()));
   struct Case {
     int32_t column, row, index;
-  } cases[] = {{3, 2, 23}, {0, 0, 0}, {9, 7, 79}, {10, 0, -1}, {0, -1, -1}, {-1, 3, -1}, {0, 8, -1}};
+  } cases[] = {{3, 2, 23},  {0, 0, 0},   {9, 7, 79}, {10, 0, -1},
+               {0, -1, -1}, {-1, 3, -1}, {0, 8, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
     EXPECT_EQ(m.TileIndex(c.column, c.row), c.index);
@@ -116,7 +119,7 @@ TEST(TileFiles, BitmapTilesAreRead) {
   Canvas canvas(64, 64);
   ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
   EXPECT_EQ(canvas.At(0, 0), 0x000080u);
-  EXPECT_EQ(canvas.At(1, 0), kWhite);  // beyond the small bitmap: blank
+  EXPECT_EQ(canvas.At(1, 0), kWhite);   // beyond the small bitmap: blank
   EXPECT_EQ(canvas.At(40, 0), kWhite);  // tile 1 has no .BMP file
 }
 
@@ -242,7 +245,7 @@ TEST_F(Drawing, ComputesTheViewRectangleFromTheOrigin) {
 }
 
 TEST_F(Drawing, CentresAPointInTheRectangle) {
-  m.CenterOn(47.5, 10.5);  // map pixel (64, 48)
+  m.CenterOn(47.5, 10.5);           // map pixel (64, 48)
   EXPECT_EQ(m.viewOrigin().x, 64);  // the last drawing rectangle is still empty
   Canvas canvas(64, 64);
   ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));

@@ -14,17 +14,17 @@ extern "C" {
 
 // The 40-byte bitmap information header of a device-independent bitmap.
 typedef struct TvBitmapInfoHeader {
-  uint32_t size;           // 40
-  int32_t width;           // pixels
-  int32_t height;          // pixels; positive: rows are stored bottom-up
-  uint16_t planes;         // 1
-  uint16_t bitCount;       // bits per pixel: 1, 4, 8, 24 or 32
-  uint32_t compression;    // 0: uncompressed
-  uint32_t sizeImage;      // bytes of pixel memory, 0 allowed
-  int32_t xPelsPerMeter;   // horizontal resolution, pixels per metre
-  int32_t yPelsPerMeter;   // vertical resolution, pixels per metre
-  uint32_t clrUsed;        // colour table entries (0: all 2^bitCount for 8 bits or less)
-  uint32_t clrImportant;   // 0
+  uint32_t size;          // 40
+  int32_t width;          // pixels
+  int32_t height;         // pixels; positive: rows are stored bottom-up
+  uint16_t planes;        // 1
+  uint16_t bitCount;      // bits per pixel: 1, 4, 8, 24 or 32
+  uint32_t compression;   // 0: uncompressed
+  uint32_t sizeImage;     // bytes of pixel memory, 0 allowed
+  int32_t xPelsPerMeter;  // horizontal resolution, pixels per metre
+  int32_t yPelsPerMeter;  // vertical resolution, pixels per metre
+  uint32_t clrUsed;       // colour table entries (0: all 2^bitCount for 8 bits or less)
+  uint32_t clrImportant;  // 0
 } TvBitmapInfoHeader;
 
 // One colour table entry: blue, green, red, then a zero byte.

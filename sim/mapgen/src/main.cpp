@@ -48,8 +48,10 @@ bool WriteTile(const std::string& dir, int column, int row) {
 bool WriteMapInfo(const std::string& dir) {
   FILE* f = std::fopen((dir + "/m_MapInfoFile.dat").c_str(), "wb");
   if (!f) return false;
-  std::fprintf(f, "Tavrel CE\r\n100\r\npng\r\n%d\r\n%d\r\n%.2f\r\n%.2f\r\n%.2f\r\n%.2f\r\n%d\r\n%d\r\n24\r\n",
-               kColumns, kRows, kNorth, kWest, kSouth, kEast, kTile, kTile);
+  std::fprintf(
+      f,
+      "Tavrel CE\r\n100\r\npng\r\n%d\r\n%d\r\n%.2f\r\n%.2f\r\n%.2f\r\n%.2f\r\n%d\r\n%d\r\n24\r\n",
+      kColumns, kRows, kNorth, kWest, kSouth, kEast, kTile, kTile);
   return std::fclose(f) == 0;
 }
 

@@ -9,7 +9,7 @@ namespace mapgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-constexpr double kValleyFloor = 820.0;    // metres
+constexpr double kValleyFloor = 820.0;  // metres
 constexpr double kMetresPerDegree = 111320.0;
 constexpr double kRelief = 2.0;  // vertical exaggeration of the shading
 
@@ -40,7 +40,8 @@ double Peaks(double lat, double lon) {
 
 // Side ridges running down to the valley, and finer folds.
 double Ridges(double lat, double lon) {
-  const double across = std::sin(lon * 70.0 + std::sin(lat * 40.0) * 1.5 + std::sin(lon * 9.0) * 2.0);
+  const double across =
+      std::sin(lon * 70.0 + std::sin(lat * 40.0) * 1.5 + std::sin(lon * 9.0) * 2.0);
   const double broad = std::sin(lon * 23.0 + lat * 31.0) * std::sin(lat * 47.0 - lon * 17.0);
   const double folds = std::sin(lon * 180.0 + lat * 60.0) * std::sin(lat * 150.0 - lon * 30.0);
   return 200.0 * across * across + 260.0 * broad + 70.0 * folds;
@@ -50,7 +51,7 @@ Rgb Tint(double h) {
   struct Stop {
     double h;
     double r, g, b;
-  } stops[] = {{800, 120, 165, 95},  {1300, 150, 180, 110}, {1800, 175, 170, 120},
+  } stops[] = {{800, 120, 165, 95},   {1300, 150, 180, 110}, {1800, 175, 170, 120},
                {2400, 160, 140, 115}, {3000, 175, 170, 165}, {3500, 245, 245, 250}};
   if (h <= stops[0].h) return Rgb{120, 165, 95};
   for (int i = 1; i < 6; ++i) {
@@ -78,15 +79,19 @@ Rgb ReliefColour(double lat, double lon, double latStep, double lonStep) {
   const double metresX = lonStep * kMetresPerDegree * std::cos(lat * kPi / 180.0);
   const double metresY = latStep * kMetresPerDegree;
   // Slopes with the heights exaggerated, so that the relief reads at this scale.
-  const double dzdx = kRelief * (Elevation(lat, lon + lonStep) - Elevation(lat, lon - lonStep)) / (2 * metresX);
-  const double dzdy = kRelief * (Elevation(lat + latStep, lon) - Elevation(lat - latStep, lon)) / (2 * metresY);
+  const double dzdx =
+      kRelief * (Elevation(lat, lon + lonStep) - Elevation(lat, lon - lonStep)) / (2 * metresX);
+  const double dzdy =
+      kRelief * (Elevation(lat + latStep, lon) - Elevation(lat - latStep, lon)) / (2 * metresY);
   // Light from the north-west, 45 degrees up: normal (-dzdx, -dzdy, 1).
   const double lx = -0.5, ly = 0.5, lz = std::sqrt(0.5);
   const double n = std::sqrt(dzdx * dzdx + dzdy * dzdy + 1.0);
   const double light = std::clamp((-dzdx * lx - dzdy * ly + lz) / n, 0.0, 1.0);
   const double shade = 0.35 + 0.75 * light;
   const Rgb t = Tint(h);
-  auto lit = [shade](uint8_t c) { return uint8_t(uint8_t(std::clamp(c * shade, 0.0, 255.0)) & 0xFC); };
+  auto lit = [shade](uint8_t c) {
+    return uint8_t(uint8_t(std::clamp(c * shade, 0.0, 255.0)) & 0xFC);
+  };
   return Rgb{lit(t.r), lit(t.g), lit(t.b)};
 }
 
