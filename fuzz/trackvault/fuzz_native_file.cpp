@@ -1,0 +1,34 @@
+// Loads arbitrary bytes as a native track file image, then writes the store
+// back out, as Load_TVTK and Save_TVTK do with files.
+#include <cstddef>
+#include <cstdint>
+
+#include "nativefile/NativeFile.h"
+#include "store/TrackStore.h"
+
+namespace {
+
+// A sink that only counts the bytes.
+class CountingSink : public tv::native::ByteSink {
+ public:
+  bool Write(const void*, size_t size) override {
+    total += size;
+    return true;
+  }
+  size_t total = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tv::TrackStore store;
+  if (tv::native::LoadNativeBytes(store, data, size) != 1) return 0;
+  for (int32_t t = 0; t < store.GetTrackCount(); ++t) {
+    store.GetTrackDataPtr_by_time(t, 700000000);
+    int32_t first, last;
+    store.GetTrackSegment(t, 1, &first, &last);
+  }
+  CountingSink sink;
+  tv::native::WriteNativeFile(store, sink);
+  return 0;
+}
