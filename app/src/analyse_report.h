@@ -15,10 +15,10 @@ struct FlightPoint {
 };
 
 struct ClimbRow {
-  int32_t start, end;      // sample indices
-  double rate;             // m/s
-  double wind_speed;       // m/s
-  double wind_from;        // degrees
+  int32_t start, end;  // sample indices
+  double rate;         // m/s
+  double wind_speed;   // m/s
+  double wind_from;    // degrees
 };
 
 struct GlideRow {

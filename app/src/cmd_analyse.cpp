@@ -20,9 +20,9 @@ namespace tavrel {
 
 std::string Num(double value, int decimals) {
   char buf[64];
-  auto r = decimals < 0 ? std::to_chars(buf, buf + sizeof buf, value)
-                        : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
-                                        decimals);
+  auto r = decimals < 0
+               ? std::to_chars(buf, buf + sizeof buf, value)
+               : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   return std::string(buf, r.ptr);
 }
 
@@ -62,7 +62,8 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   std::string segment = tavrel::TakeOption(args, "--segment");
   o->svg = tavrel::TakeOption(args, "--svg");
   o->json = tavrel::TakeFlag(args, "--json");
-  if (args.size() != 1) return *error = "give one flight file (usage: " + std::string(kSynopsis) + ")", false;
+  if (args.size() != 1)
+    return *error = "give one flight file (usage: " + std::string(kSynopsis) + ")", false;
   o->file = args[0];
   if (!track.empty() && (!ParseInt(track, &o->track) || o->track < 0))
     return *error = "--track wants a track index from 0", false;
@@ -172,10 +173,10 @@ const tavrel::FlightPoint& At(const AnalysisReport& r, int32_t index) {
 std::string ClimbLine(const AnalysisReport& r, size_t n, const tavrel::ClimbRow& c) {
   const tavrel::FlightPoint &a = At(r, c.start), &b = At(r, c.end);
   char buf[200];
-  std::snprintf(buf, sizeof buf, "  %3zu  %s  %s  %8s  %+7.0f m  %+5.1f m/s  %4.1f m/s from %03.0f\n",
-                n, tavrel::ClockText(a.time).c_str(), tavrel::ClockText(b.time).c_str(),
-                Duration(int64_t{b.time} - a.time).c_str(), b.alt - a.alt, c.rate, c.wind_speed,
-                c.wind_from);
+  std::snprintf(
+      buf, sizeof buf, "  %3zu  %s  %s  %8s  %+7.0f m  %+5.1f m/s  %4.1f m/s from %03.0f\n", n,
+      tavrel::ClockText(a.time).c_str(), tavrel::ClockText(b.time).c_str(),
+      Duration(int64_t{b.time} - a.time).c_str(), b.alt - a.alt, c.rate, c.wind_speed, c.wind_from);
   return buf;
 }
 
@@ -228,9 +229,9 @@ std::string JsonString(const std::string& s) {
 
 std::string JsonClimb(const AnalysisReport& r, const tavrel::ClimbRow& c) {
   const tavrel::FlightPoint &a = At(r, c.start), &b = At(r, c.end);
-  return "{\"start_index\": " + std::to_string(c.start) + ", \"end_index\": " +
-         std::to_string(c.end) + ", \"start_utc\": " + std::to_string(a.time) +
-         ", \"end_utc\": " + std::to_string(b.time) +
+  return "{\"start_index\": " + std::to_string(c.start) +
+         ", \"end_index\": " + std::to_string(c.end) +
+         ", \"start_utc\": " + std::to_string(a.time) + ", \"end_utc\": " + std::to_string(b.time) +
          ", \"duration_s\": " + std::to_string(int64_t{b.time} - a.time) +
          ", \"height_gain_m\": " + Num(b.alt - a.alt) + ", \"climb_rate_ms\": " + Num(c.rate) +
          ", \"wind_speed_ms\": " + Num(c.wind_speed) + ", \"wind_from_deg\": " + Num(c.wind_from) +
@@ -239,10 +240,11 @@ std::string JsonClimb(const AnalysisReport& r, const tavrel::ClimbRow& c) {
 
 std::string JsonGlide(const AnalysisReport& r, const tavrel::GlideRow& g) {
   const tavrel::FlightPoint &a = At(r, g.start), &b = At(r, g.end);
-  return "{\"start_index\": " + std::to_string(g.start) + ", \"end_index\": " +
-         std::to_string(g.end) + ", \"start_utc\": " + std::to_string(a.time) +
-         ", \"end_utc\": " + std::to_string(b.time) + ", \"distance_m\": " + Num(g.distance) +
-         ", \"speed_kmh\": " + Num(g.speed) + ", \"glide_ratio\": " + Num(g.ratio) + "}";
+  return "{\"start_index\": " + std::to_string(g.start) +
+         ", \"end_index\": " + std::to_string(g.end) +
+         ", \"start_utc\": " + std::to_string(a.time) + ", \"end_utc\": " + std::to_string(b.time) +
+         ", \"distance_m\": " + Num(g.distance) + ", \"speed_kmh\": " + Num(g.speed) +
+         ", \"glide_ratio\": " + Num(g.ratio) + "}";
 }
 
 template <typename Rows, typename Fn>
@@ -254,15 +256,16 @@ std::string JsonArray(const AnalysisReport& r, const Rows& rows, Fn fn) {
 
 std::string JsonReport(const AnalysisReport& r) {
   std::string out = "{\n  \"file\": " + JsonString(r.file) + ",\n";
-  out += "  \"track\": " + std::to_string(r.track) + ",\n  \"segment\": " +
-         std::to_string(r.segment) + ",\n  \"points\": " + std::to_string(r.points.size()) + ",\n";
-  out += "  \"start_utc\": " + std::to_string(r.points.front().time) + ",\n  \"end_utc\": " +
-         std::to_string(r.points.back().time) + ",\n";
+  out += "  \"track\": " + std::to_string(r.track) +
+         ",\n  \"segment\": " + std::to_string(r.segment) +
+         ",\n  \"points\": " + std::to_string(r.points.size()) + ",\n";
+  out += "  \"start_utc\": " + std::to_string(r.points.front().time) +
+         ",\n  \"end_utc\": " + std::to_string(r.points.back().time) + ",\n";
   out += "  \"flight_time_s\": " + std::to_string(r.flight_time) + ",\n";
   out += "  \"total_distance_m\": " + Num(r.total_distance) + ",\n";
   out += "  \"average_speed_kmh\": " + Num(r.average_speed) + ",\n";
-  out += "  \"wind\": {\"speed_ms\": " + Num(r.wind_speed) + ", \"from_deg\": " +
-         Num(r.wind_from) + "},\n";
+  out += "  \"wind\": {\"speed_ms\": " + Num(r.wind_speed) + ", \"from_deg\": " + Num(r.wind_from) +
+         "},\n";
   out += "  \"circles\": {\"clockwise\": " + std::to_string(r.cw_circles) +
          ", \"counterclockwise\": " + std::to_string(r.ccw_circles) + "},\n";
   out += "  \"climbs\": " + JsonArray(r, r.climbs, JsonClimb) + ",\n";

@@ -19,7 +19,7 @@ constexpr const char* kSynopsis =
 constexpr double kDefaultRadius = 400.0;
 
 struct Turnpoint {
-  double lat = 0, lon = 0;  // degrees
+  double lat = 0, lon = 0;         // degrees
   double radius = kDefaultRadius;  // metres
 };
 

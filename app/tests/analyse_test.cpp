@@ -39,8 +39,7 @@ const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.i
 TEST(TavrelAnalyseTest, SampleFlightShowsItsFourClimbsAndTheWind) {
   RunResult r = Tavrel("analyse " + kSample);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("time      2026-07-14 10:30:00 to 11:56:40 UTC, 1:26:40"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("time      2026-07-14 10:30:00 to 11:56:40 UTC, 1:26:40"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("wind      5.0 m/s from 271 degrees"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("climbs    4\n"), std::string::npos) << r.out;

@@ -38,8 +38,8 @@ void ComputeCourse(const Samples& s, Records& r) {
   size_t n = s.size();
   if (n < 2) return;
   for (size_t i = 1; i < n; ++i) {
-    r[i].course = CalcDirection(s[i - 1].latitude, s[i - 1].longitude, s[i].latitude,
-                                s[i].longitude);
+    r[i].course =
+        CalcDirection(s[i - 1].latitude, s[i - 1].longitude, s[i].latitude, s[i].longitude);
   }
   r[0].course = r[1].course;
   // The course difference is not unwrapped: a pass through north shows as a
@@ -47,8 +47,8 @@ void ComputeCourse(const Samples& s, Records& r) {
   r[0].turn_rate = 0.0;
   for (size_t i = 1; i < n; ++i) {
     int64_t dt = Dt(s, i);
-    r[i].turn_rate = dt == 0 ? r[i - 1].turn_rate
-                             : (r[i].course - r[i - 1].course) / static_cast<double>(dt);
+    r[i].turn_rate =
+        dt == 0 ? r[i - 1].turn_rate : (r[i].course - r[i - 1].course) / static_cast<double>(dt);
   }
   r[0].turn_rate = r[1].turn_rate;
 }

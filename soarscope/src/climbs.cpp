@@ -58,9 +58,8 @@ void EvaluateClimbs(const Samples& s, AnalysisState& state) {
     size_t first = static_cast<size_t>(c.start), end = static_cast<size_t>(c.end);
     // From the start sample to the one before the end mark.
     int64_t ta = s[end - 1].time, tb = s[first].time;
-    c.climb_rate = ta == tb ? 0.0
-                            : (s[end - 1].altitude - s[first].altitude) /
-                                  static_cast<double>(ta - tb);
+    c.climb_rate =
+        ta == tb ? 0.0 : (s[end - 1].altitude - s[first].altitude) / static_cast<double>(ta - tb);
     Wind w = WindOver(s, state.samples, first, end);
     c.wind_speed = w.speed;
     c.wind_direction = w.direction;

@@ -50,8 +50,8 @@ struct Wind {
 // Settings and results; flight time, distance and speed survive an analysis
 // of an empty store.
 struct AnalysisState {
-  double threshold = 2.0;       // centering threshold T1, degrees per second
-  double max_turn_rate = 45.0;  // T2, degrees per second
+  double threshold = 2.0;               // centering threshold T1, degrees per second
+  double max_turn_rate = 45.0;          // T2, degrees per second
   std::vector<SampleAnalysis> samples;  // one per analysed sample
   int32_t cw_count = 0;
   int32_t ccw_count = 0;

@@ -81,8 +81,8 @@ void MarkByTurn(Records& r) {
 std::vector<double> StepDistances(const Samples& s) {
   std::vector<double> steps(s.size(), 0.0);
   for (size_t i = 1; i < s.size(); ++i) {
-    steps[i] = CalcDistance(s[i - 1].latitude, s[i - 1].longitude, s[i].latitude,
-                            s[i].longitude, 0.0);
+    steps[i] =
+        CalcDistance(s[i - 1].latitude, s[i - 1].longitude, s[i].latitude, s[i].longitude, 0.0);
   }
   return steps;
 }
@@ -92,9 +92,8 @@ void ComputeTotals(const Samples& s, const std::vector<double>& steps, AnalysisS
   for (size_t i = 1; i < steps.size(); ++i) total += steps[i];
   state.total_distance = total;
   state.flight_time = static_cast<int32_t>(static_cast<int64_t>(s.back().time) - s.front().time);
-  state.average_speed = state.flight_time > 0
-                            ? total / state.flight_time * kMetresPerSecondToKmh
-                            : 0.0;
+  state.average_speed =
+      state.flight_time > 0 ? total / state.flight_time * kMetresPerSecondToKmh : 0.0;
 }
 
 // The interval of samples 2 and 3 if at most three of the next 26 intervals

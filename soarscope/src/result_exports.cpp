@@ -20,8 +20,12 @@ void Put(T* out, T value) {
   if (out != nullptr) *out = value;
 }
 
-const soarscope::ClimbRecord* Climb(int32_t index) { return At(TheFlight().state.climbs, index); }
-const soarscope::GlideRecord* Glide(int32_t index) { return At(TheFlight().state.glides, index); }
+const soarscope::ClimbRecord* Climb(int32_t index) {
+  return At(TheFlight().state.climbs, index);
+}
+const soarscope::GlideRecord* Glide(int32_t index) {
+  return At(TheFlight().state.glides, index);
+}
 
 }  // namespace
 
@@ -43,10 +47,18 @@ int32_t GetCenteringStatusFlightData(int32_t index) {
   return a ? a->centering : 0;
 }
 
-int32_t GetCWCenteringCountFlightData(void) { return TheFlight().state.cw_count; }
-int32_t GetCCWCenteringCountFlightData(void) { return TheFlight().state.ccw_count; }
-double GetWindSpeedFlightData(void) { return TheFlight().state.wind.speed; }
-double GetWindDirectionFlightData(void) { return TheFlight().state.wind.direction; }
+int32_t GetCWCenteringCountFlightData(void) {
+  return TheFlight().state.cw_count;
+}
+int32_t GetCCWCenteringCountFlightData(void) {
+  return TheFlight().state.ccw_count;
+}
+double GetWindSpeedFlightData(void) {
+  return TheFlight().state.wind.speed;
+}
+double GetWindDirectionFlightData(void) {
+  return TheFlight().state.wind.direction;
+}
 
 int32_t GetClimbCountFlightData(void) {
   return static_cast<int32_t>(TheFlight().state.climbs.size());
@@ -98,8 +110,14 @@ double GetStraightGlideLbyDFlightData(int32_t index) {
   return g ? g->glide_ratio : 0.0;
 }
 
-int32_t GetFlightTimeFlightData(void) { return TheFlight().state.flight_time; }
-double GetTotalDistanceFlightData(void) { return TheFlight().state.total_distance; }
-double GetAverageSpeedFlightData(void) { return TheFlight().state.average_speed; }
+int32_t GetFlightTimeFlightData(void) {
+  return TheFlight().state.flight_time;
+}
+double GetTotalDistanceFlightData(void) {
+  return TheFlight().state.total_distance;
+}
+double GetAverageSpeedFlightData(void) {
+  return TheFlight().state.average_speed;
+}
 
 }  // extern "C"

@@ -39,7 +39,9 @@ int32_t AddFlightData(double latitude, double longitude, double altitude, int32_
   return static_cast<int32_t>(s.size());
 }
 
-int32_t GetFlightDataCount(void) { return static_cast<int32_t>(TheFlight().samples.size()); }
+int32_t GetFlightDataCount(void) {
+  return static_cast<int32_t>(TheFlight().samples.size());
+}
 
 int32_t GetFlightData(int32_t index, double* latitude, double* longitude, double* altitude,
                       int32_t* time) {

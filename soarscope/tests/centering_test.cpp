@@ -62,8 +62,11 @@ TEST_F(CenteringTest, SteadyCirclesBothWays) {
 }
 
 TEST_F(CenteringTest, FewerThanThreePassesThroughNorthIsNoEpisode) {
-  soarscope::test::Analyse(
-      FlightBuilder().Straight(60, 90, 10).Circle(45, 20, 1, 0, 0, 2).Straight(60, 180, 10).points());
+  soarscope::test::Analyse(FlightBuilder()
+                               .Straight(60, 90, 10)
+                               .Circle(45, 20, 1, 0, 0, 2)
+                               .Straight(60, 180, 10)
+                               .points());
   for (int32_t i = 0; i < GetFlightDataCount(); ++i) EXPECT_EQ(GetCenteringStatusFlightData(i), 0);
   EXPECT_EQ(GetCWCenteringCountFlightData(), 2);  // counted whatever the status
   EXPECT_EQ(GetClimbCountFlightData(), 0);

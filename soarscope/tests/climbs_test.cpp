@@ -95,9 +95,10 @@ TEST(ClimbTest, CirclingInWindFindsTheWindAndTheClimb) {
   struct Case {
     double east, north, speed, from;
     int sense;
-  } const kCases[] = {
-      {5.0, 0.0, 5.0, 270.0, 1}, {0.0, -3.0, 3.0, 0.0, -1}, {-2.0, -2.0, 2.8284, 45.0, 1},
-      {0.0, 0.0, 0.0, -1.0, -1}};
+  } const kCases[] = {{5.0, 0.0, 5.0, 270.0, 1},
+                      {0.0, -3.0, 3.0, 0.0, -1},
+                      {-2.0, -2.0, 2.8284, 45.0, 1},
+                      {0.0, 0.0, 0.0, -1.0, -1}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.east << "," << c.north);
     SetCenteringThresholdFlightData(2.0, 45.0);

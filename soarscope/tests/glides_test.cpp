@@ -16,8 +16,8 @@ soarscope::Samples AtTimes(const std::vector<int32_t>& times) {
   soarscope::Samples s;
   for (int32_t t : times) {
     double metres = 10.0 * (t - times[0]);
-    s.push_back({47.0 + metres / soarscope::test::kMetresPerDegree, 11.0,
-                 2000.0 - (t - times[0]), t});
+    s.push_back(
+        {47.0 + metres / soarscope::test::kMetresPerDegree, 11.0, 2000.0 - (t - times[0]), t});
   }
   return s;
 }

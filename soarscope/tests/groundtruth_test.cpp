@@ -22,8 +22,8 @@ double AngleApart(double a, double b) {
 void AnalyseGenerated(const flightgen::Flight& flight) {
   std::vector<soarscope::test::Point> points;
   for (const flightgen::Fix& f : flight.fixes) {
-    points.push_back({f.lat, f.lon, static_cast<double>(f.pressure_alt),
-                      static_cast<int32_t>(f.utc)});
+    points.push_back(
+        {f.lat, f.lon, static_cast<double>(f.pressure_alt), static_cast<int32_t>(f.utc)});
   }
   SetCenteringThresholdFlightData(2.0, 45.0);
   soarscope::test::Analyse(points);
@@ -108,16 +108,16 @@ TEST(GroundTruthTest, GeneratedFlightsGiveTheirClimbsAndWind) {
 struct RealFlight {
   const char* file;
   int min_climbs;
-  double max_wind;            // m/s
-  double min_avg, max_avg;    // average speed, km/h
+  double max_wind;          // m/s
+  double min_avg, max_avg;  // average speed, km/h
 };
 
 // Real flights: the totals match the fixes, and the climbs, wind and glides
 // lie where soaring flights put them.
 TEST(GroundTruthTest, RealFlightsGiveAPlausibleAnalysis) {
   const RealFlight kFlights[] = {
-      {"igc/2016-11-08-xcs-aaa-02.igc", 5, 12.0, 60.0, 200.0},  // sailplane cross-country
-      {"igc/new_zealand.igc", 5, 12.0, 60.0, 200.0},            // sailplane, over midnight UTC
+      {"igc/2016-11-08-xcs-aaa-02.igc", 5, 12.0, 60.0, 200.0},   // sailplane cross-country
+      {"igc/new_zealand.igc", 5, 12.0, 60.0, 200.0},             // sailplane, over midnight UTC
       {"igc/opentri-xcontest-428.31.igc", 20, 8.0, 20.0, 80.0},  // paraglider cross-country
       {"igc/skytraxx21-2023-04-15.igc", 1, 5.0, 10.0, 60.0},     // paraglider, local
   };
@@ -133,8 +133,8 @@ TEST(GroundTruthTest, RealFlightsGiveAPlausibleAnalysis) {
     soarscope::test::Analyse(fixes);
     ++analysed;
     EXPECT_EQ(GetFlightTimeFlightData(), fixes.back().time - fixes.front().time);
-    double straight = CalcDistance(fixes.front().lat, fixes.front().lon, fixes.back().lat,
-                                   fixes.back().lon, 0.0);
+    double straight =
+        CalcDistance(fixes.front().lat, fixes.front().lon, fixes.back().lat, fixes.back().lon, 0.0);
     EXPECT_GE(GetTotalDistanceFlightData(), straight);
     EXPECT_GT(GetAverageSpeedFlightData(), f.min_avg);
     EXPECT_LT(GetAverageSpeedFlightData(), f.max_avg);

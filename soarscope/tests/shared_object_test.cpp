@@ -30,9 +30,12 @@ class SharedObjectTest : public testing::Test {
 TEST_F(SharedObjectTest, NewInstanceIsEmptyAndAnalysesThroughTerrameter) {
   using IntFn = int32_t();
   using DoubleFn = double();
-  const char* kCounts[] = {"GetFlightDataCount",         "GetCWCenteringCountFlightData",
-                           "GetCCWCenteringCountFlightData", "GetClimbCountFlightData",
-                           "GetStraightGlideCountFlightData", "GetFlightTimeFlightData"};
+  const char* kCounts[] = {"GetFlightDataCount",
+                           "GetCWCenteringCountFlightData",
+                           "GetCCWCenteringCountFlightData",
+                           "GetClimbCountFlightData",
+                           "GetStraightGlideCountFlightData",
+                           "GetFlightTimeFlightData"};
   for (const char* name : kCounts) EXPECT_EQ(Get<IntFn>(name)(), 0) << name;
   const char* kDoubles[] = {"GetWindSpeedFlightData", "GetWindDirectionFlightData",
                             "GetTotalDistanceFlightData", "GetAverageSpeedFlightData"};

@@ -58,8 +58,11 @@ TEST_F(StoreTest, GetFlightDataOutOfRangeThrowsAndWritesNothing) {
 }
 
 TEST_F(StoreTest, OutOfRangeGettersGiveZeros) {
-  soarscope::test::Analyse(
-      FlightBuilder().Straight(60, 90, 10).Circle(200, 20, 1, 0, 0, 2).Straight(60, 90, 10).points());
+  soarscope::test::Analyse(FlightBuilder()
+                               .Straight(60, 90, 10)
+                               .Circle(200, 20, 1, 0, 0, 2)
+                               .Straight(60, 90, 10)
+                               .points());
   ASSERT_GT(GetClimbCountFlightData(), 0);
   ASSERT_GT(GetStraightGlideCountFlightData(), 0);
   int32_t n = GetFlightDataCount();
@@ -98,8 +101,11 @@ TEST_F(StoreTest, OutOfRangeGettersGiveZeros) {
 }
 
 TEST_F(StoreTest, ResultsDescribeTheSamplesOfTheLastAnalysis) {
-  soarscope::test::Analyse(
-      FlightBuilder().Straight(60, 90, 10).Circle(200, 20, 1, 0, 0, 2).Straight(60, 90, 10).points());
+  soarscope::test::Analyse(FlightBuilder()
+                               .Straight(60, 90, 10)
+                               .Circle(200, 20, 1, 0, 0, 2)
+                               .Straight(60, 90, 10)
+                               .points());
   int32_t climbs = GetClimbCountFlightData();
   double distance = GetTotalDistanceFlightData();
   int32_t time = GetFlightTimeFlightData();
@@ -125,8 +131,11 @@ TEST_F(StoreTest, ResultsDescribeTheSamplesOfTheLastAnalysis) {
 }
 
 TEST_F(StoreTest, ThresholdChangesTheNextAnalysis) {
-  std::vector<soarscope::test::Point> flight =
-      FlightBuilder().Straight(60, 90, 10).Circle(200, 20, 1, 0, 0, 2).Straight(60, 90, 10).points();
+  std::vector<soarscope::test::Point> flight = FlightBuilder()
+                                                   .Straight(60, 90, 10)
+                                                   .Circle(200, 20, 1, 0, 0, 2)
+                                                   .Straight(60, 90, 10)
+                                                   .points();
   soarscope::test::Analyse(flight);
   EXPECT_EQ(GetClimbCountFlightData(), 1);
   SetCenteringThresholdFlightData(20.0, 45.0);  // above the circle's 18 degrees per second
@@ -150,8 +159,8 @@ TEST_F(StoreTest, FlightsOfOneTwoAndThreeSamples) {
     EXPECT_EQ(GetFlightTimeFlightData(), kPoints[n - 1].time - kPoints[0].time);
     double want = 0.0;
     for (int i = 1; i < n; ++i) {
-      want += CalcDistance(kPoints[i - 1].lat, kPoints[i - 1].lon, kPoints[i].lat, kPoints[i].lon,
-                           0.0);
+      want +=
+          CalcDistance(kPoints[i - 1].lat, kPoints[i - 1].lon, kPoints[i].lat, kPoints[i].lon, 0.0);
     }
     EXPECT_EQ(GetTotalDistanceFlightData(), want);
     EXPECT_EQ(GetAverageSpeedFlightData(), n == 1 ? 0.0 : want / (n == 2 ? 10 : 30) * 3.6);

@@ -8,9 +8,13 @@ using namespace terrameter;
 
 extern "C" {
 
-double rad2deg(double r) { return r * kRadToDeg; }
+double rad2deg(double r) {
+  return r * kRadToDeg;
+}
 
-double deg2rad(double d) { return d * kDegToRad; }
+double deg2rad(double d) {
+  return d * kDegToRad;
+}
 
 double bearingDeg2descartesDeg(double b) {
   double a = 90.0 - b;

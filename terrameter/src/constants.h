@@ -19,7 +19,9 @@ constexpr double kSameAngle = 1e-9;
 constexpr double kTiny = 1e-300;
 
 // Cosine sums just outside [-1, 1] by rounding are clamped before arccos.
-inline double ClampUnit(double c) { return c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c); }
+inline double ClampUnit(double c) {
+  return c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
+}
 
 }  // namespace terrameter
 

@@ -8,7 +8,9 @@ using namespace terrameter;
 
 extern "C" {
 
-double dist2deg(double d, double r) { return d / ((kEarthRadius - r) * kFullTurn) * 360.0; }
+double dist2deg(double d, double r) {
+  return d / ((kEarthRadius - r) * kFullTurn) * 360.0;
+}
 
 double CalcDistance(double lat1, double lon1, double lat2, double lon2, double r) {
   double p1 = lat1 * kDegToRad, l1 = lon1 * kDegToRad;

@@ -17,9 +17,10 @@ struct Pair {
 };
 
 const Pair kPairs[] = {
-    {47.0, 11.0, 47.1, 11.2},     {46.0, 8.5, 46.0, 8.0},    {-33.9, 18.4, 51.5, -0.12},
-    {0.0, 0.0, 0.0, 1.0},         {10.0, 179.0, 11.0, -179.0}, {-89.5, 0.0, 89.5, 100.0},
-    {46.9, 10.9, 47.1, 11.25},    {52.0, 13.4, 52.0000001, 13.4000001},
+    {47.0, 11.0, 47.1, 11.2},    {46.0, 8.5, 46.0, 8.0},
+    {-33.9, 18.4, 51.5, -0.12},  {0.0, 0.0, 0.0, 1.0},
+    {10.0, 179.0, 11.0, -179.0}, {-89.5, 0.0, 89.5, 100.0},
+    {46.9, 10.9, 47.1, 11.25},   {52.0, 13.4, 52.0000001, 13.4000001},
 };
 
 TEST(SphereTest, ConstantsAreTheLibrarysOwnPi) {
@@ -49,8 +50,10 @@ TEST(SphereTest, OneDegreeOfTheEquator) {
 }
 
 TEST(SphereTest, DistanceOfAPointToItselfIsZeroNeverNaN) {
-  const Pair kSelf[] = {{47.123456789, 11.987654321, 0, 0}, {-33.3333333, 151.1111111, 0, 0},
-                        {-12.5, -179.9999, 0, 0},           {0.1, 0.2, 0, 0}};
+  const Pair kSelf[] = {{47.123456789, 11.987654321, 0, 0},
+                        {-33.3333333, 151.1111111, 0, 0},
+                        {-12.5, -179.9999, 0, 0},
+                        {0.1, 0.2, 0, 0}};
   for (const Pair& p : kSelf) {
     SCOPED_TRACE(p.lat1);
     EXPECT_EQ(CalcDistance(p.lat1, p.lon1, p.lat1, p.lon1, 0.0), 0.0);
@@ -81,7 +84,7 @@ TEST(SphereTest, Bearings) {
       {0.0, 0.0, 1.0, 1.0, 44.9956, 1e-4},
       {0.0, 0.0, -1.0, -1.0, 224.9956, 1e-4},
       {47.0, 11.0, 46.9, 11.1, 145.6446, 1e-4},
-      {10.0, 179.0, 11.0, -179.0, 270.0, 90.0},     // across 180 deg: the west half
+      {10.0, 179.0, 11.0, -179.0, 270.0, 90.0},  // across 180 deg: the west half
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.lat2 << "," << c.lon2);
@@ -117,10 +120,11 @@ TEST(PlaneTest, DistanceFromALine) {
   struct Case {
     double px, py, x1, y1, x2, y2, want;
   } const kCases[] = {
-      {5, 7, 2, 0, 2, 10, 3},     {-1, 7, 2, 0, 2, 10, 3},  // vertical line x = 2
-      {4, 4, 1, 1, 3, 3, 0},                                  // on the line
-      {0, 5, -3, 2, 8, 2, 3},                                 // horizontal
-      {5, 7, 1, 1, 1, 1, 4},                                  // equal line points: |px - x1|
+      {5, 7, 2, 0, 2, 10, 3},
+      {-1, 7, 2, 0, 2, 10, 3},  // vertical line x = 2
+      {4, 4, 1, 1, 3, 3, 0},    // on the line
+      {0, 5, -3, 2, 8, 2, 3},   // horizontal
+      {5, 7, 1, 1, 1, 1, 4},    // equal line points: |px - x1|
       {0, 0, -1, 0, 1, 2, std::sqrt(0.5)},
   };
   for (const Case& c : kCases) {

@@ -18,8 +18,7 @@ constexpr double kMinClimb = 50.0;
 
 class Simulator {
  public:
-  explicit Simulator(const Params& p)
-      : p_(p), plane_(p.start_lat, p.start_lon), noise_(p.seed) {
+  explicit Simulator(const Params& p) : p_(p), plane_(p.start_lat, p.start_lon), noise_(p.seed) {
     flight_.thermals = p.thermals.empty() ? DefaultThermals(p, plane_) : p.thermals;
     Vec toward = FromBearing(p.wind_from + 180.0) * p.wind_speed;
     wind_ = toward;
@@ -168,6 +167,8 @@ class Simulator {
 
 }  // namespace
 
-Flight Generate(const Params& params) { return Simulator(params).Run(); }
+Flight Generate(const Params& params) {
+  return Simulator(params).Run();
+}
 
 }  // namespace flightgen

@@ -52,9 +52,12 @@ std::string Header(const Params& p) {
 
 const char* PhaseName(Phase phase) {
   switch (phase) {
-    case Phase::kGround: return "ground";
-    case Phase::kGlide: return "glide";
-    case Phase::kClimb: return "climb";
+    case Phase::kGround:
+      return "ground";
+    case Phase::kGlide:
+      return "glide";
+    case Phase::kClimb:
+      return "climb";
   }
   return "?";
 }

@@ -60,24 +60,38 @@ bool ParseTime(const std::string& v, flightgen::Params& p) {
 }
 
 // Applies one option with its value; false when it is unknown or bad.
-bool Apply(const std::string& opt, const std::string& v, flightgen::Params& p,
-           std::string& truth) {
+bool Apply(const std::string& opt, const std::string& v, flightgen::Params& p, std::string& truth) {
   double x = std::atof(v.c_str());
-  if (opt == "--lat") p.start_lat = x;
-  else if (opt == "--lon") p.start_lon = x;
-  else if (opt == "--date") return ParseDate(v, p);
-  else if (opt == "--time") return ParseTime(v, p);
-  else if (opt == "--takeoff-alt") p.takeoff_alt = x;
-  else if (opt == "--landing-alt") p.landing_alt = x;
-  else if (opt == "--wind") p.wind_speed = x;
-  else if (opt == "--wind-from") p.wind_from = x;
-  else if (opt == "--airspeed") p.airspeed = x;
-  else if (opt == "--sink") p.sink = x;
-  else if (opt == "--circle") p.circle_period = x;
-  else if (opt == "--duration") p.duration = std::atoi(v.c_str());
-  else if (opt == "--fixes") p.fixes = std::atoi(v.c_str());
-  else if (opt == "--seed") p.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
-  else if (opt == "--truth") truth = v;
+  if (opt == "--lat")
+    p.start_lat = x;
+  else if (opt == "--lon")
+    p.start_lon = x;
+  else if (opt == "--date")
+    return ParseDate(v, p);
+  else if (opt == "--time")
+    return ParseTime(v, p);
+  else if (opt == "--takeoff-alt")
+    p.takeoff_alt = x;
+  else if (opt == "--landing-alt")
+    p.landing_alt = x;
+  else if (opt == "--wind")
+    p.wind_speed = x;
+  else if (opt == "--wind-from")
+    p.wind_from = x;
+  else if (opt == "--airspeed")
+    p.airspeed = x;
+  else if (opt == "--sink")
+    p.sink = x;
+  else if (opt == "--circle")
+    p.circle_period = x;
+  else if (opt == "--duration")
+    p.duration = std::atoi(v.c_str());
+  else if (opt == "--fixes")
+    p.fixes = std::atoi(v.c_str());
+  else if (opt == "--seed")
+    p.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+  else if (opt == "--truth")
+    truth = v;
   else if (opt == "--thermal") {
     flightgen::Thermal t;
     if (!ParseThermal(v, t)) return false;

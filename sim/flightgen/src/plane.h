@@ -19,10 +19,18 @@ struct Vec {
   double y = 0.0;  // metres north
 };
 
-inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
-inline double Length(Vec a) { return std::hypot(a.x, a.y); }
+inline Vec operator+(Vec a, Vec b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline Vec operator-(Vec a, Vec b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline Vec operator*(Vec a, double k) {
+  return {a.x * k, a.y * k};
+}
+inline double Length(Vec a) {
+  return std::hypot(a.x, a.y);
+}
 // Unit vector of a bearing (degrees clockwise from north).
 inline Vec FromBearing(double deg) {
   double r = deg * kPi / 180.0;

@@ -1,11 +1,11 @@
 // The generated flights: fix times and count, continuity, wind drift of the
 // circles, the episodes' bookkeeping and the IGC text.
+#include "flightgen/flightgen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "flightgen/flightgen.h"
 
 namespace {
 

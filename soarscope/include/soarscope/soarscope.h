@@ -63,8 +63,7 @@ SOARSCOPE_API double GetWindSpeedInClimbFlightData(int32_t index);
 SOARSCOPE_API double GetWindDirectionInClimbFlightData(int32_t index);
 SOARSCOPE_API int32_t GetStraightGlideCountFlightData(void);
 // Start and end sample index of a straight glide.
-SOARSCOPE_API void GetStraightGlideDataIndexFlightData(int32_t index, int32_t* start,
-                                                       int32_t* end);
+SOARSCOPE_API void GetStraightGlideDataIndexFlightData(int32_t index, int32_t* start, int32_t* end);
 // Distance of a glide in metres, speed in km/h, glide ratio (99.9 without height loss).
 SOARSCOPE_API double GetStraightGlideDistanceFlightData(int32_t index);
 SOARSCOPE_API double GetStraightGlideSpeedFlightData(int32_t index);

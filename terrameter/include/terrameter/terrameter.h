@@ -22,8 +22,8 @@ TERRAMETER_API double rad2deg(double r);
 TERRAMETER_API double deg2rad(double d);
 // Turns (x, y) about (cx, cy) by angle degrees counterclockwise in an x-right,
 // y-up plane; writes the turned point to *ox, *oy (units of the coordinates).
-TERRAMETER_API void rotate_deg(double x, double y, double cx, double cy, double angle,
-                               double* ox, double* oy);
+TERRAMETER_API void rotate_deg(double x, double y, double cx, double cy, double angle, double* ox,
+                               double* oy);
 // Plane distance of (px, py) from the straight line through (x1, y1) and
 // (x2, y2), in the units of the coordinates; never negative.
 TERRAMETER_API double dist_p2l(double px, double py, double x1, double y1, double x2, double y2);

@@ -24,16 +24,16 @@ struct Thermal {
 };
 
 struct Params {
-  double start_lat = 47.0;    // take-off, degrees north
-  double start_lon = 11.0;    // take-off, degrees east
-  int year = 2026;            // date of the flight (UTC)
+  double start_lat = 47.0;  // take-off, degrees north
+  double start_lon = 11.0;  // take-off, degrees east
+  int year = 2026;          // date of the flight (UTC)
   int month = 7;
   int day = 12;
-  int start_time = 36000;     // take-off site switch-on, UTC seconds of the day
-  double takeoff_alt = 2000;  // metres
-  double landing_alt = 1000;  // metres
-  double wind_speed = 5.0;    // m/s
-  double wind_from = 270.0;   // direction the wind blows from, bearing degrees
+  int start_time = 36000;         // take-off site switch-on, UTC seconds of the day
+  double takeoff_alt = 2000;      // metres
+  double landing_alt = 1000;      // metres
+  double wind_speed = 5.0;        // m/s
+  double wind_from = 270.0;       // direction the wind blows from, bearing degrees
   std::vector<Thermal> thermals;  // empty: a ring of thermals around take-off
   double airspeed = 10.0;         // m/s, gliding and circling
   double sink = 1.0;              // still-air sink, m/s
@@ -57,8 +57,8 @@ enum class Phase { kGround, kGlide, kClimb };
 // One episode of the flight, first and last fix inclusive.
 struct Episode {
   Phase phase = Phase::kGround;
-  int64_t start = 0;  // Unix UTC seconds of the first fix
-  int64_t end = 0;    // Unix UTC seconds of the last fix
+  int64_t start = 0;       // Unix UTC seconds of the first fix
+  int64_t end = 0;         // Unix UTC seconds of the last fix
   double start_alt = 0.0;  // metres
   double end_alt = 0.0;    // metres
   int turn = 0;            // climbs: +1 right (clockwise), -1 left
