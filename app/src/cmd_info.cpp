@@ -36,6 +36,27 @@ std::string Text(OleStr s) {
   return buf;
 }
 
+// Take-off, landing and airtime of a segment (the whole segment when no
+// flight is found in it).
+void PrintFlightSpan(int32_t t, int32_t s) {
+  int32_t from = -1, to = -1;
+  if (!GetInAirFromTo_TVTK(t, s, 2.0, &from, &to)) {
+    std::printf("  segment %d: no points\n", s);
+    return;
+  }
+  std::printf("  segment %d: take-off %s (point %d), landing %s (point %d), airtime %s\n", s,
+              UtcText(GetTrackUnixUTC_TVTK(t, from)).c_str(), from,
+              UtcText(GetTrackUnixUTC_TVTK(t, to)).c_str(), to,
+              Duration(GetAirtime_TVTK(t, s, 2.0)).c_str());
+}
+
+void PrintExtent() {
+  double west = 0, north = 0, east = 0, south = 0, altMax = 0, altMin = 0;
+  GetAutoScaleValue_TVTK(&west, &north, &east, &south, &altMax, &altMin);
+  std::printf("extent: west %.6f, north %.6f, east %.6f, south %.6f; altitude %.1f to %.1f m\n",
+              west, north, east, south, altMin, altMax);
+}
+
 void PrintTrack(int32_t t) {
   OleStr name = nullptr;
   GetTrackName_TVTK(t, &name);
@@ -47,6 +68,7 @@ void PrintTrack(int32_t t) {
   std::printf("  time      %s to %s UTC, %s\n", UtcText(from).c_str(), UtcText(to).c_str(),
               Duration(GetElapsedTime_TVTK(t, 0, n - 1)).c_str());
   std::printf("  distance  %.3f km along the track\n", GetTrackDistance_TVTK(t, 0, n - 1) / 1000.0);
+  for (int32_t s = 1; s <= GetTrackSegmentCount_TVTK(t); ++s) PrintFlightSpan(t, s);
 }
 
 void PrintWaypoints() {
@@ -69,10 +91,11 @@ int Info(const tavrel::Args& args) {
   std::printf("tracks: %d\n", GetTrackCount_TVTK());
   for (int32_t t = 0; t < GetTrackCount_TVTK(); ++t) PrintTrack(t);
   PrintWaypoints();
+  PrintExtent();
   return 0;
 }
 
 }  // namespace
 
-TAVREL_COMMAND(info, "info", "info FILE            tracks, points, segments, times, distances, waypoints (.tvk .igc .pot)", Info);
+TAVREL_COMMAND(info, "info", "info FILE            tracks, points, segments, times, distances, take-off, landing, airtime, waypoints, extent (.tvk .igc .pot)", Info);
 #endif

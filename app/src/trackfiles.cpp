@@ -112,4 +112,19 @@ bool WriteTrackFile(const std::string& path, std::string* error) {
   return true;
 }
 
+bool WriteTrackFileKind(const std::string& path, int32_t kind, std::string* error) {
+  const TrackFormat* f = FormatOf(path);
+  const std::string ext = f ? f->extension : "";
+  if (kind == 1 || ext == ".tvk") return WriteTrackFile(path, error);
+#ifdef TV_HAVE_TRACKVAULT
+  bool ok = false;
+  if (ext == ".pot") ok = WritePOTFile_TVTK(path.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
+  if (ext == ".kml") ok = WriteKMLFile_TVTK(path.c_str(), kind) != 0;
+  if (ok) return true;
+#endif
+  *error = "cannot write '" + path + "': " + (ext == ".pot" || ext == ".kml" ? "write failed" :
+           "this format carries no " + std::string(kind == 2 ? "waypoints" : "routes"));
+  return false;
+}
+
 }  // namespace tavrel

@@ -3,6 +3,7 @@
 #ifndef TAVREL_TRACKFILES_H
 #define TAVREL_TRACKFILES_H
 
+#include <cstdint>
 #include <string>
 
 namespace tavrel {
@@ -27,6 +28,10 @@ std::string KnownExtensions(bool reading);
 bool ReadTrackFile(const std::string& path, std::string* error);
 // Writes the store to path in the format of its extension.
 bool WriteTrackFile(const std::string& path, std::string* error);
+// Writes one kind of the store's data (1 tracks, 2 waypoints, 3 routes) to
+// path: POT and KML files hold one kind, a native file holds everything and
+// IGC only tracks (another kind fails with a reason in *error).
+bool WriteTrackFileKind(const std::string& path, int32_t kind, std::string* error);
 
 }  // namespace tavrel
 

@@ -32,17 +32,43 @@ constexpr uint64_t kFastLimit = 1ULL << 63;
 
 __extension__ typedef unsigned __int128 U128;  // GCC and clang both have it
 
+// "00" to "99": two digits per division when writing a number.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int CountDigits(uint64_t v) {
+  int n = 1;
+  while (v >= 10000) {
+    v /= 10000;
+    n += 4;
+  }
+  if (v >= 1000) return n + 3;
+  if (v >= 100) return n + 2;
+  if (v >= 10) return n + 1;
+  return n;
+}
+
+// Writes the last n decimal digits of v (zero-padded) into out[0, n).
+void WriteDigitsBackwards(char* out, uint64_t v, int n) {
+  char* p = out + n;
+  while (n >= 2) {
+    const size_t pair = static_cast<size_t>(v % 100) * 2;
+    v /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+    n -= 2;
+  }
+  if (n == 1) *--p = static_cast<char>('0' + v % 10);
+}
+
 // Writes the decimal digits of v (at least minDigits, zero-padded) at out;
 // returns their count.
 size_t WriteDigits(char* out, uint64_t v, int minDigits) {
-  char tmp[24];
-  int n = 0;
-  do {
-    tmp[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  while (n < minDigits) tmp[n++] = '0';
-  for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
+  int n = CountDigits(v);
+  if (n < minDigits) n = minDigits;
+  WriteDigitsBackwards(out, v, n);
   return static_cast<size_t>(n);
 }
 
