@@ -18,7 +18,13 @@ constexpr int32_t kTracks = 1, kWaypoints = 2, kRoutes = 3;
 
 bool ReadNative(const std::string& p) { return Load_TVTK(p.c_str()) != 0; }
 bool WriteNative(const std::string& p) { return Save_TVTK(p.c_str()) != 0; }
-bool ReadIgc(const std::string& p) { return ReadIGCFile_TVTK(p.c_str(), kTracks) != 0; }
+// IGC fixes are UTC; the import places each date at the machine's local
+// standard midnight and takes the store's offset off again, so the offset
+// must be the machine's standard-time bias for the points to come out in UTC.
+bool ReadIgc(const std::string& p) {
+  SetTimezoneOffset_TVTK(PlatformTimezoneBias());
+  return ReadIGCFile_TVTK(p.c_str(), kTracks) != 0;
+}
 bool WriteIgc(const std::string& p) {
   return WriteIGCFile_TVTK(p.c_str(), kTracks, nullptr, nullptr) != 0;
 }
