@@ -75,14 +75,20 @@ TEST_F(StatsTest, UpdateDistanceGivesTheSumsOfTheSphereFormulasToTheBit) {
   ASSERT_EQ(UpdateDistance_TVTK(0, 25.0), 1);
   const tv::TrackData* pts = tv::TheStore().GetTrackPoints(0);
   double sum = 0;
-  EXPECT_EQ(pts[0].distance, 0.0);
-  EXPECT_EQ(pts[0].direction, 0);
+  const double firstDistance = pts[0].distance;
+  const int16_t firstDirection = pts[0].direction;
+  EXPECT_EQ(firstDistance, 0.0);
+  EXPECT_EQ(firstDirection, 0);
   for (int p = 1; p < n; ++p) {
-    const tv::TrackData &a = pts[p - 1], &b = pts[p];
+    // Points are packed 44-byte records: take the fields by value.
+    const tv::TrackData& a = pts[p - 1];
+    const tv::TrackData& b = pts[p];
     sum += tv::SphereDistance(a.latitude, a.longitude, b.latitude, b.longitude, 25.0);
-    ASSERT_EQ(b.distance, sum) << p;
-    ASSERT_EQ(b.direction, static_cast<int16_t>(tv::SphereDirection(a.latitude, a.longitude,
-                                                                     b.latitude, b.longitude)))
+    const double distance = b.distance;
+    const int16_t direction = b.direction;
+    ASSERT_EQ(distance, sum) << p;
+    ASSERT_EQ(direction, static_cast<int16_t>(tv::SphereDirection(a.latitude, a.longitude,
+                                                                   b.latitude, b.longitude)))
         << p;
   }
   AddTrack_TVTK(1);
