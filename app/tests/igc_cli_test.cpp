@@ -30,7 +30,9 @@ RunResult Tavrel(const std::string& args, const std::string& zone = "UTC") {
   return r;
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
 
 // Number of lines of a text that start with a B.
 size_t BRecords(const std::string& text) {
@@ -84,7 +86,8 @@ TEST(TavrelIgcTest, BadFilesGiveOneClearLineAndFailure) {
   } cases[] = {
       {"missing", dir.file("missing.igc")},
       {"empty", dir.write("empty.igc", "")},
-      {"damaged", dir.write("damaged.igc", "AXXX\r\nB12345\r\nB12X4564530000N00730000E\r\n\x01\x02")},
+      {"damaged",
+       dir.write("damaged.igc", "AXXX\r\nB12345\r\nB12X4564530000N00730000E\r\n\x01\x02")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

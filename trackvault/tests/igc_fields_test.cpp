@@ -15,8 +15,8 @@ using tv::igc::FieldInt;
 
 // Every field converts exactly as atoi and atof convert the same text.
 TEST(IgcFields, EqualTheStandardConversions) {
-  const char* fields[] = {"00000", "12345", "99999", "0",    "-0012", "-1",   "+12",  " 123",
-                          "12a45", "",      "abc",   "0x1F", "1e3",   "1.5",  "inf",  "nan",
+  const char* fields[] = {"00000", "12345", "99999", "0",    "-0012", "-1",    "+12",  " 123",
+                          "12a45", "",      "abc",   "0x1F", "1e3",   "1.5",   "inf",  "nan",
                           "   ",   "-",     "0009",  "5 5",  "\t7",   "-0000", "1E-2", ".5"};
   for (const char* text : fields) {
     SCOPED_TRACE(std::string("field \"") + text + "\"");
@@ -34,7 +34,10 @@ TEST(IgcFields, EqualTheStandardConversions) {
 }
 
 TEST(IgcFields, FieldEndsAtTheLineEndOrANul) {
-  const std::string line("B12\0" "45", 6);
+  const std::string line(
+      "B12\0"
+      "45",
+      6);
   EXPECT_EQ(12, FieldInt(line, 1, 4));      // stops at the NUL
   EXPECT_EQ(45, FieldInt(line, 4, 5));      // cut at the line end
   EXPECT_EQ(0, FieldInt(line, 9, 2));       // wholly past the end

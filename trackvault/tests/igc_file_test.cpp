@@ -47,11 +47,10 @@ TEST_F(IgcFileTest, WrittenFormRoundTripsByteForByte) {
 }
 
 TEST_F(IgcFileTest, ImportMakesOneTrackWithDistancesAndOffsetTimes) {
-  const std::string text =
-      "HFDTE061109\r\n" + kSeparator +
-      "B1200000000000N00000000EA0010000000\r\n"
-      "B1200010000000N00100000EA0000000250\r\n" +
-      kSeparator + kSeparator + "B1200020000000N00100000EA0000000000\r\n";
+  const std::string text = "HFDTE061109\r\n" + kSeparator +
+                           "B1200000000000N00000000EA0010000000\r\n"
+                           "B1200010000000N00100000EA0000000250\r\n" +
+                           kSeparator + kSeparator + "B1200020000000N00100000EA0000000000\r\n";
   AddTrack_TVTK(1);  // an earlier track stays as it is
   SetTimezoneOffset_TVTK(3600);
   ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", text).c_str(), kTracks));
@@ -200,10 +199,13 @@ TEST_F(IgcFileTest, DateLinesOnlyForLaterDays) {
   const std::string out = dir_.file("days.igc");
   ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
   const std::vector<std::string> expected = {
-      "HFDTE061109", "B2359594500000N00700000EA0050000500",
-      "HFDTE071109", "B0000014500000N00700000EA0050000500",
+      "HFDTE061109",
+      "B2359594500000N00700000EA0050000500",
+      "HFDTE071109",
+      "B0000014500000N00700000EA0050000500",
       "B0000104500000N00700000EA0050000500",  // an earlier day gets no date line
-      "B0000054500000N00700000EA0050000500", "LXCG     TRX0"};
+      "B0000054500000N00700000EA0050000500",
+      "LXCG     TRX0"};
   EXPECT_EQ(expected, Lines(ReadFile(out)));
 }
 

@@ -42,8 +42,9 @@ TEST(IgcFormat, AltitudeRoundsToTheNearestMetre) {
     double metres;
     int32_t written;
   } cases[] = {
-      {100.5, 101}, {100.4, 100}, {-12.3, -12}, {-12.0, -12}, {-12.5, -13},
-      {-0.4, 0},    {0.0, 0},     {1e12, 0},    {std::numeric_limits<double>::quiet_NaN(), 0},
+      {100.5, 101}, {100.4, 100}, {-12.3, -12},
+      {-12.0, -12}, {-12.5, -13}, {-0.4, 0},
+      {0.0, 0},     {1e12, 0},    {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.metres);

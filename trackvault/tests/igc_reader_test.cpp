@@ -1,11 +1,10 @@
-#include "igc/IgcReader.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "igc/IgcReader.h"
 #include "tv/platform.h"
 #include "tv/testsupport.h"
 
@@ -134,7 +133,8 @@ TEST(IgcReaderLoad, Segments) {
       {"separator between", {B("100000"), sep, B("100001")}, {1, 2}},
       {"two separators in a row", {B("100000"), sep, sep, B("100001")}, {1, 3}},
       {"separator before the first fix", {sep, B("100000")}, {2}},
-      {"separator with trailing blank is no separator", {B("100000"), sep + " ", B("100001")},
+      {"separator with trailing blank is no separator",
+       {B("100000"), sep + " ", B("100001")},
        {1, 1}},
   };
   for (const Case& c : cases) {

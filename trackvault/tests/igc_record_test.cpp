@@ -13,21 +13,23 @@ using tv::igc::ParseBRecord;
 using tv::igc::ParseDateLine;
 
 // Degrees of a position written as degrees and decimal minutes.
-double Deg(double degrees, double minutes) { return degrees + minutes / 60.0; }
+double Deg(double degrees, double minutes) {
+  return degrees + minutes / 60.0;
+}
 
 TEST(IgcBRecord, RejectsLinesThatHoldNoUsableFix) {
   const char* lines[] = {
       "",
       "B",
-      "A1101355206343N00006198WA0058700558",    // not a B record
-      "b1101355206343N00006198WA0058700558",    // lower-case record letter
-      "B1101355206343N00006198",                // 23 bytes: cut before the hemisphere
-      "B11013552063",                           // logger lost power mid-line
-      "B11O1355206343N00006198WA0058700558",    // letter O in the time
-      "B1101355206X43N00006198WA0058700558",    // letter in the latitude
-      "B1101355206343N0000 198WA0058700558",    // space in the longitude
-      "B110135520634-N00006198WA0058700558",    // sign in the latitude
-      "B 101355206343N00006198WA0058700558",    // space in the time
+      "A1101355206343N00006198WA0058700558",  // not a B record
+      "b1101355206343N00006198WA0058700558",  // lower-case record letter
+      "B1101355206343N00006198",              // 23 bytes: cut before the hemisphere
+      "B11013552063",                         // logger lost power mid-line
+      "B11O1355206343N00006198WA0058700558",  // letter O in the time
+      "B1101355206X43N00006198WA0058700558",  // letter in the latitude
+      "B1101355206343N0000 198WA0058700558",  // space in the longitude
+      "B110135520634-N00006198WA0058700558",  // sign in the latitude
+      "B 101355206343N00006198WA0058700558",  // space in the time
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
@@ -35,7 +37,10 @@ TEST(IgcBRecord, RejectsLinesThatHoldNoUsableFix) {
     EXPECT_FALSE(ParseBRecord(line, &fix));
   }
   BRecord fix{};
-  EXPECT_FALSE(ParseBRecord(std::string("B1101355206\0" "43N00006198WA0058700558", 35), &fix));
+  EXPECT_FALSE(ParseBRecord(std::string("B1101355206\0"
+                                        "43N00006198WA0058700558",
+                                        35),
+                            &fix));
 }
 
 TEST(IgcBRecord, ReadsTimeAndPosition) {

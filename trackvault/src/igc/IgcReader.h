@@ -40,8 +40,8 @@ class IgcReader {
   int32_t GetFixCount() const { return static_cast<int32_t>(fixes_.size()); }
   // Outputs of fix `index`; false and all outputs zero for an index outside
   // 0 to count - 1. Null outputs are skipped.
-  bool GetFix(int32_t index, double* latitude, double* longitude, double* altitude,
-              uint32_t* time, int16_t* segment) const;
+  bool GetFix(int32_t index, double* latitude, double* longitude, double* altitude, uint32_t* time,
+              int16_t* segment) const;
   const std::vector<IgcFix>& fixes() const { return fixes_; }
 
  private:
@@ -49,11 +49,11 @@ class IgcReader {
   void ReadLines(::IFTxtFile& file);
 
   std::vector<IgcFix> fixes_;
-  int64_t dayStart_ = 0;       // Garmin UTC seconds of the current date; 0 before one
-  int64_t dayOffset_ = 0;      // seconds added by midnight roll-overs since the date line
+  int64_t dayStart_ = 0;          // Garmin UTC seconds of the current date; 0 before one
+  int64_t dayOffset_ = 0;         // seconds added by midnight roll-overs since the date line
   int32_t lastSecondOfDay_ = -1;  // time of day of the previous fix, -1 for none
-  BRecord last_{};             // the fix parsed last
-  uint32_t lastTime_ = 0;      // its Garmin UTC time
+  BRecord last_{};                // the fix parsed last
+  uint32_t lastTime_ = 0;         // its Garmin UTC time
 };
 
 }  // namespace tv::igc

@@ -32,7 +32,9 @@ mode_t ModeFor(const std::string& target) {
 
 }  // namespace
 
-ReplacingFile::~ReplacingFile() { Discard(); }
+ReplacingFile::~ReplacingFile() {
+  Discard();
+}
 
 bool ReplacingFile::Open(const char* target) {
   if (!target || !*target || stream_) return false;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "igc/ReplacingFile.h"
-#include "igc/igc_record.h"
 #include "igc/igc_file.h"
 #include "igc/igc_format.h"
+#include "igc/igc_record.h"
 #include "tv/platform.h"
 
 namespace tv::igc {

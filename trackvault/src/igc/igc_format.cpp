@@ -13,7 +13,9 @@ constexpr int32_t kThousandthsPerDegree = 60000;
 // positions or altitudes, and are written as 0 rather than overflowing.
 constexpr double kLargestWritable = 2.0e9;
 
-double Writable(double value) { return std::fabs(value) < kLargestWritable ? value : 0.0; }
+double Writable(double value) {
+  return std::fabs(value) < kLargestWritable ? value : 0.0;
+}
 
 }  // namespace
 

@@ -39,7 +39,9 @@ bool ParseBRecord(std::string_view line, BRecord* out);
 bool ParseDateLine(std::string_view line, DateLine* out);
 
 // True for the segment separator line, the whole line and nothing else.
-inline bool IsSegmentSeparator(std::string_view line) { return line == kSegmentSeparator; }
+inline bool IsSegmentSeparator(std::string_view line) {
+  return line == kSegmentSeparator;
+}
 
 // Garmin UTC seconds of 00:00:00 local standard time on `date`, for a zone
 // whose standard-time bias is `biasSeconds` (seconds added to local time to

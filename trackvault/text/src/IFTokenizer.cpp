@@ -22,7 +22,12 @@ char* CopyOf(const char* text, size_t length) {
 }  // namespace
 
 IFTokenizer::IFTokenizer(const char* text, const char* delimiters)
-    : pos_(0), text_(nullptr), textLen_(0), delimiters_(nullptr), delimitersLen_(0), token_(nullptr) {
+    : pos_(0),
+      text_(nullptr),
+      textLen_(0),
+      delimiters_(nullptr),
+      delimitersLen_(0),
+      token_(nullptr) {
   const char* t = text ? text : "";
   const char* d = delimiters ? delimiters : "";
   const size_t tLen = std::strlen(t);
@@ -56,7 +61,8 @@ int32_t IFTokenizer::FindDelimiter(int32_t from) const {
   while (i < textLen_) {
     const unsigned char c = static_cast<unsigned char>(text_[i]);
     if (c >= 0x80) {
-      const int32_t n = PlatformCharLength(TV_CP_ANSI, text_ + i, static_cast<size_t>(textLen_ - i));
+      const int32_t n =
+          PlatformCharLength(TV_CP_ANSI, text_ + i, static_cast<size_t>(textLen_ - i));
       if (n > 1) {
         i += n;
         continue;

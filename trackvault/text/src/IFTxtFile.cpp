@@ -39,7 +39,7 @@ void SetEmpty(char* dest, int32_t size) {
 
 IFTxtFile::IFTxtFile(uint16_t separator)
     : fd_(-1),
-      buffer_(new(std::nothrow) char[kWindowSize]()),
+      buffer_(new (std::nothrow) char[kWindowSize]()),
       windowSize_(kWindowSize),
       readPos_(0),
       validBytes_(0),
@@ -94,10 +94,11 @@ int32_t IFTxtFile::ReadLine(char* dest, int32_t size) {
   }
   if (validBytes_ < windowSize_ && readPos_ >= validBytes_) return -1;
   const char* start = buffer_ + readPos_;
-  const void* hit = separator_ <= 0xFF
-                        ? std::memchr(start, separator_, static_cast<size_t>(validBytes_ - readPos_))
-                        : nullptr;
-  const int32_t i = hit ? static_cast<int32_t>(static_cast<const char*>(hit) - buffer_) : validBytes_;
+  const void* hit = separator_ <= 0xFF ? std::memchr(start, separator_,
+                                                     static_cast<size_t>(validBytes_ - readPos_))
+                                       : nullptr;
+  const int32_t i =
+      hit ? static_cast<int32_t>(static_cast<const char*>(hit) - buffer_) : validBytes_;
   if (i == windowSize_) {
     PlatformMessageBox(kCaption, "Buffer Over Flow");
     SetEmpty(dest, size);
