@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tavrel_run.h"
 #include "tv/testsupport.h"
 #ifdef TV_HAVE_TRACKVAULT
 #include "trackvault/trackvault.h"
@@ -13,24 +14,9 @@
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string out;
-};
+using tavrel::test::Tavrel;
+using RunResult = tavrel::test::RunResult;
 
-// Runs tavrel with the arguments; standard error joins standard output.
-RunResult Tavrel(const std::string& args) {
-  std::string cmd = std::string(TAVREL_EXE) + " " + args + " 2>&1";
-  RunResult r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 

@@ -6,29 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "tavrel_run.h"
 #include "tv/testsupport.h"
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string out;
-};
+using tavrel::test::Tavrel;
+using RunResult = tavrel::test::RunResult;
 
-// Runs tavrel with the arguments in a time zone; standard error joins
-// standard output.
-RunResult Tavrel(const std::string& args, const std::string& zone = "UTC") {
-  const std::string cmd = "TZ=" + zone + " " + std::string(TAVREL_EXE) + " " + args + " 2>&1";
-  RunResult r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 std::string Quoted(const std::string& path) {
   return "'" + path + "'";

@@ -5,28 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "tavrel_run.h"
 #include "tv/testsupport.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using tavrel::test::Tavrel;
+using Outcome = tavrel::test::RunResult;
 
-// Runs tavrel with the arguments; standard error joins standard output.
-Outcome Tavrel(const std::string& args) {
-  const std::string cmd = std::string(TAVREL_EXE) + " " + args + " 2>&1";
-  Outcome r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 

@@ -1,0 +1,35 @@
+// Runs the built tavrel program as a user does, for the command tests.
+#ifndef TAVREL_TESTS_TAVREL_RUN_H
+#define TAVREL_TESTS_TAVREL_RUN_H
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace tavrel::test {
+
+struct RunResult {
+  int status;       // exit status, -1 when the program did not exit normally
+  std::string out;  // standard output followed by standard error
+};
+
+// Runs "tavrel ARGS" (in the time zone `zone` when one is named); standard
+// error joins standard output.
+inline RunResult Tavrel(const std::string& args, const std::string& zone = "") {
+  std::string cmd = zone.empty() ? std::string() : "TZ=" + zone + " ";
+  cmd += std::string(TAVREL_EXE) + " " + args + " 2>&1";
+  RunResult r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace tavrel::test
+
+#endif
