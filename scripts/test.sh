@@ -19,7 +19,7 @@ fuzz_seconds=${FUZZ_SECONDS:-15}
 if [ "$fuzz_seconds" != 0 ]; then
   echo "== fuzz =="
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --build --preset fuzz -j "$jobs" --target fuzz_all
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   for target in build/fuzz/bin/fuzz_*; do
