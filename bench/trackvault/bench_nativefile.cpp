@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ Fixture& Shared() {
 
 void BM_SaveNativeFile(benchmark::State& state) {
   Fixture& f = Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(tv::native::SaveNativeFile(f.store, f.path.c_str()));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(tv::native::SaveNativeFile(f.store, f.path.c_str()));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
 }
 
@@ -76,21 +78,51 @@ void BM_LoadNativeFile(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
 }
 
+// The load with the deferred distance pass: one distance per track.
+void BM_LoadThenFirstDistance(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    tv::TrackStore loaded;
+    tv::native::LoadNativeFile(loaded, f.path.c_str());
+    for (int t = 0; t < loaded.GetTrackCount(); ++t) {
+      benchmark::DoNotOptimize(loaded.TrackDistance(t, 0, kPoints - 1));
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
+}
+
+void PlainRead(const std::string& path, char* buffer, size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  benchmark::DoNotOptimize(::read(fd, buffer, size));
+  ::close(fd);
+}
+
+// The baseline: one read into fresh memory, as a loader that keeps the bytes
+// must do.
 void BM_PlainRead(benchmark::State& state) {
   Fixture& f = Shared();
-  std::vector<char> buffer(f.bytes.size());
   for (auto _ : state) {
-    const int fd = ::open(f.path.c_str(), O_RDONLY);
-    benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
-    ::close(fd);
+    std::unique_ptr<char[]> buffer(new char[f.bytes.size()]);
+    PlainRead(f.path, buffer.get(), f.bytes.size());
+    benchmark::DoNotOptimize(buffer.get());
   }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
+}
+
+// For reference: one read into a buffer allocated once and already faulted in.
+void BM_PlainReadPrefaulted(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::vector<char> buffer(f.bytes.size());
+  for (auto _ : state) PlainRead(f.path, buffer.data(), buffer.size());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
 }
 
 BENCHMARK(BM_SaveNativeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadNativeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadThenFirstDistance)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadPrefaulted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// Loads arbitrary bytes as a native track file image, then writes the store
-// back out, as Load_TVTK and Save_TVTK do with files.
+// Loads arbitrary bytes as a native track file image, asks for distances
+// (computed on first use after a load), then writes the store back out, as
+// Load_TVTK and Save_TVTK do with files.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.GetTrackDataPtr_by_time(t, 700000000);
     int32_t first, last;
     store.GetTrackSegment(t, 1, &first, &last);
+    // The distances the load left to compute, before and after points move.
+    store.TrackDistance(t, 0, store.GetTrackDataCount(t) - 1);
+    if (t % 2 == 1) store.DeleteTrackSegment(t, 1);
   }
   CountingSink sink;
   tv::native::WriteNativeFile(store, sink);

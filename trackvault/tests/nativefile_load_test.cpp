@@ -254,4 +254,64 @@ TEST_F(LoadTest, LoadRecomputesDistancesOfTracksAlreadyInTheStore) {
   EXPECT_EQ(GetTrackCount_TVTK(), 2);
 }
 
+// A file larger than the reader's buffers: one track whose points are read
+// past the buffer in one block, one small track, waypoint and route point
+// records that straddle buffer boundaries.
+std::string LargeFile() {
+  Bytes tracks, waypoints, routes;
+  tracks.put(2);
+  for (int t = 0; t < 2; ++t) {
+    const int n = t == 0 ? 1500 : 90;
+    tracks.text("T" + std::to_string(t), 24).put(n).put(1);
+    for (int k = 0; k < n; ++k) {
+      tracks.put(40.0 + k * 1e-4).put(5.0 + t).put(uint32_t(k)).put(int16_t{1}).zeros(2);
+      tracks.put(float(k)).zeros(16);
+    }
+  }
+  waypoints.put(333);
+  for (int k = 0; k < 333; ++k) waypoints.put(45.0 + k).put(6.0).zeros(16).text("W" + std::to_string(k), 24).text("c", 64);
+  routes.put(2).put(150).text("R0", 64).zeros(4).put(99).text("R1", 64).zeros(4);
+  for (int k = 0; k < 249; ++k) routes.put(46.0).put(7.0 + k).zeros(16).text("P", 24).text("d", 64);
+  return File(8, tracks, waypoints, routes, 3600);
+}
+
+// What a store holds, as the bytes it would save.
+std::string Saved(tv::TrackStore& store) {
+  struct Sink : tv::native::ByteSink {
+    bool Write(const void* data, size_t size) override {
+      bytes.append(static_cast<const char*>(data), size);
+      return true;
+    }
+    std::string bytes;
+  } sink;
+  tv::native::WriteNativeFile(store, sink);
+  return sink.bytes;
+}
+
+TEST_F(LoadTest, FileLoadsExactlyAsItsImageInMemoryWhereverItIsCut) {
+  const std::string full = LargeFile();
+  ASSERT_GT(full.size(), 3u * 16384);
+  for (size_t cut = 0; cut <= full.size(); cut += cut < 120 ? 1 : 997) {
+    SCOPED_TRACE(cut);
+    const std::string image = full.substr(0, cut);
+    tv::TrackStore fromFile, fromMemory;
+    const std::string path = dir_.write("cut.tvk", image);
+    ASSERT_EQ(tv::native::LoadNativeFile(fromFile, path.c_str()),
+              tv::native::LoadNativeBytes(fromMemory, reinterpret_cast<const uint8_t*>(image.data()),
+                                          image.size()));
+    ASSERT_EQ(Saved(fromFile), Saved(fromMemory));
+  }
+  tv::TrackStore whole;
+  ASSERT_EQ(tv::native::LoadNativeFile(whole, dir_.write("full.tvk", full).c_str()), 1);
+  ASSERT_EQ(whole.GetTrackDataCount(0), 1500);
+  double lat, lon, alt;
+  whole.GetTrackPosition(0, 1499, &lat, &lon, &alt);
+  EXPECT_EQ(lat, 40.0 + 1499 * 1e-4);
+  EXPECT_EQ(alt, 1499.0);
+  EXPECT_EQ(whole.GetWaypointCount(), 333);
+  EXPECT_EQ(whole.GetWaypoint(332)->latitude, 45.0 + 332);
+  EXPECT_EQ(whole.GetRouteDataCount(1), 99);
+  EXPECT_EQ(whole.GetRoutePoint(1, 98)->longitude, 7.0 + 248);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Time scales, calendar fields, sphere distance and direction, and the track
 // statistics built on them.
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "store/TrackTime.h"
 #include "store_fixture.h"
@@ -94,6 +96,43 @@ TEST_F(StatsTest, UpdateDistanceGivesTheSumsOfTheSphereFormulasToTheBit) {
   AddTrack_TVTK(1);
   EXPECT_EQ(UpdateDistance_TVTK(1, 0.0), 0);  // no points
   EXPECT_EQ(UpdateDistance_TVTK(2, 0.0), 0);
+}
+
+// Legs at the edges of the two formulas: a track's pass must give each the
+// bits of SphereDistance and SphereDirection.
+TEST_F(StatsTest, UpdateDistanceMatchesTheSphereFormulasOnEdgeLegs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct Leg {
+    const char* what;
+    double lat1, lon1, lat2, lon2;
+  } legs[] = {
+      {"same point", 46, 8, 46, 8},
+      {"closer than 0.001 arc second", 46, 8, 46 + 1e-7, 8 + 1e-7},
+      {"east along a parallel", 46, 8, 46, 9},
+      {"west along a parallel", 46, 9, 46, 8},
+      {"north along a meridian", 46, 8, 47, 8},
+      {"south along a meridian", 47, 8, 46, 8},
+      {"across the 180th meridian", 0, 179.5, 0, -179.5},
+      {"antipodes", 0, 0, 0, 180},
+      {"to the pole", 89, 10, 90, 10},
+      {"latitude not a number", nan, 8, 46, 8},
+      {"longitude not a number", 46, 8, 46, nan},
+  };
+  for (const Leg& leg : legs) {
+    SCOPED_TRACE(leg.what);
+    tv::TrackStore s;
+    s.AddTrack(1);
+    s.AllocateTrackDataBuffer(0, 2);
+    s.SetTrackPosition(0, 0, 1, leg.lat1, leg.lon1, 0);
+    s.SetTrackPosition(0, 1, 1, leg.lat2, leg.lon2, 0);
+    ASSERT_EQ(s.UpdateDistance(0, 12.5), 1);
+    const double expected = tv::SphereDistance(leg.lat1, leg.lon1, leg.lat2, leg.lon2, 12.5);
+    const double distance = s.GetTrackPoints(0)[1].distance;
+    EXPECT_EQ(std::memcmp(&distance, &expected, sizeof distance), 0) << distance << " " << expected;
+    const double dir = tv::SphereDirection(leg.lat1, leg.lon1, leg.lat2, leg.lon2);
+    const int16_t direction = s.GetTrackPoints(0)[1].direction;
+    EXPECT_EQ(direction, std::isfinite(dir) ? static_cast<int16_t>(dir) : 0);
+  }
 }
 
 TEST_F(StatsTest, DistanceDirectionAndElapsedTimeOfATenPointTrack) {

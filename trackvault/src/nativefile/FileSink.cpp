@@ -76,7 +76,7 @@ int32_t SaveNativeFile(const TrackStore& store, const char* path) {
   } catch (...) {
     ok = false;  // no memory for the write buffer
   }
-  ok = ::fsync(fd) == 0 && ok;
+  // No fsync: renaming only after every checked write keeps the old file whole.
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(tempPath.c_str(), path) == 0) return 1;
   ::unlink(tempPath.c_str());

@@ -14,13 +14,13 @@ constexpr size_t kMaxRecord = sizeof(Waypoint);
 
 // A count of records of the given size at the current position: 0 when it
 // cannot be read or is not positive, else bounded by the bytes left.
-int32_t ReadCount(ByteReader& in, size_t recordSize) {
+int32_t ReadCount(ByteSource& in, size_t recordSize) {
   int32_t n = 0;
   if (!in.ReadInt(&n) || n <= 0) return 0;
   return in.Bound(n, recordSize);
 }
 
-void ReadRoutePoints(TrackStore& store, ByteReader& in, int32_t r, int32_t count, size_t size) {
+void ReadRoutePoints(TrackStore& store, ByteSource& in, int32_t r, int32_t count, size_t size) {
   const int32_t n = count > 0 ? in.Bound(count, size) : 0;
   if (n == 0) return;
   std::vector<RouteData> points(static_cast<size_t>(n));
@@ -36,7 +36,7 @@ void ReadRoutePoints(TrackStore& store, ByteReader& in, int32_t r, int32_t count
 
 }  // namespace
 
-void ReadWaypointSection(TrackStore& store, ByteReader& in, uint32_t offset, const VersionLayout& v) {
+void ReadWaypointSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v) {
   if (offset == 0) return;
   in.Seek(offset);
   const int32_t n = ReadCount(in, v.waypointSize);
@@ -53,7 +53,7 @@ void ReadWaypointSection(TrackStore& store, ByteReader& in, uint32_t offset, con
   }
 }
 
-void ReadRouteSection(TrackStore& store, ByteReader& in, uint32_t offset, const VersionLayout& v) {
+void ReadRouteSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v) {
   if (offset == 0) return;
   in.Seek(offset);
   const int32_t n = ReadCount(in, sizeof(TrackFileRouteHeader));

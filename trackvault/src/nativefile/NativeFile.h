@@ -30,8 +30,9 @@ int32_t SaveNativeFile(const TrackStore& store, const char* path);
 // valid (whatever the sections held), 0 otherwise with the store unchanged.
 int32_t LoadNativeBytes(TrackStore& store, const uint8_t* data, size_t size);
 
-// Reads the file at path and loads it as LoadNativeBytes does; 0 when it
-// cannot be read.
+// Loads the regular file at path as LoadNativeBytes loads an image, reading
+// each track's points straight into its array; 0 when it cannot be opened.
+// A read error ends the file's data as a truncation there would.
 int32_t LoadNativeFile(TrackStore& store, const char* path);
 
 }  // namespace tv::native

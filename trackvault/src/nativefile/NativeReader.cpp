@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <memory>
-#include <new>
 
-#include "nativefile/ByteReader.h"
+#include "nativefile/ByteSource.h"
+#include "nativefile/FileSource.h"
 #include "nativefile/NativeFile.h"
 #include "nativefile/NativeFormat.h"
 #include "nativefile/NativeSections.h"
@@ -18,62 +16,60 @@ namespace tv::native {
 
 bool LayoutOf(int32_t version, VersionLayout* layout) {
   if (version == 1 || version > kVersionWritten) return false;
-  if (version <= 2) *layout = {false, false, 24, 32};
-  else if (version == 3) *layout = {true, false, 24, 32};
-  else if (version == 4) *layout = {true, false, 24, 76};
-  else if (version == 5) *layout = {true, false, 32, 116};
-  else if (version <= 7) *layout = {true, true, sizeof(TrackData), 116};
-  else *layout = {true, true, sizeof(TrackData), sizeof(Waypoint)};
+  if (version <= 2)
+    *layout = {false, false, 24, 32};
+  else if (version == 3)
+    *layout = {true, false, 24, 32};
+  else if (version == 4)
+    *layout = {true, false, 24, 76};
+  else if (version == 5)
+    *layout = {true, false, 32, 116};
+  else if (version <= 7)
+    *layout = {true, true, sizeof(TrackData), 116};
+  else
+    *layout = {true, true, sizeof(TrackData), sizeof(Waypoint)};
   return true;
 }
 
-int32_t LoadNativeBytes(TrackStore& store, const uint8_t* data, size_t size) {
+namespace {
+
+// Appends what the source holds; 1 when its header is valid.
+int32_t LoadNative(TrackStore& store, ByteSource& in) {
   TrackFileHeader header;
-  if (!data || size < sizeof header) return 0;
-  std::memcpy(&header, data, sizeof header);
+  if (in.Read(&header, sizeof header) != sizeof header) return 0;
   VersionLayout layout;
   if (std::memcmp(header.magic, kMagic, kMagicLength) != 0) return 0;
   if (!LayoutOf(header.version, &layout)) return 0;
   if (layout.readsTimezone) store.SetTimezoneOffset(header.timezoneOffset);
-  ByteReader in(data, size);
   ReadTrackSection(store, in, header.trackOffset, layout);
   ReadWaypointSection(store, in, header.waypointOffset, layout);
   ReadRouteSection(store, in, header.routeOffset, layout);
   return 1;
 }
 
-namespace {
-
-// The whole file in memory; false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::unique_ptr<uint8_t[]>* data, size_t* size) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
-  const size_t want = ok ? static_cast<size_t>(st.st_size) : 0;
-  if (ok) data->reset(new (std::nothrow) uint8_t[want + 1]);
-  ok = ok && *data;
-  size_t got = 0;
-  while (ok && got < want) {
-    const ssize_t n = ::read(fd, data->get() + got, want - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  *size = got;
-  return ok;
-}
+// Closes the file when the load ends, also by an exception.
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
 
 }  // namespace
 
+int32_t LoadNativeBytes(TrackStore& store, const uint8_t* data, size_t size) {
+  if (!data) return 0;
+  MemorySource in(data, size);
+  return LoadNative(store, in);
+}
+
 int32_t LoadNativeFile(TrackStore& store, const char* path) {
   if (!path) return 0;
-  std::unique_ptr<uint8_t[]> data;
-  size_t size = 0;
-  if (!ReadWholeFile(path, &data, &size)) return 0;
-  return LoadNativeBytes(store, data.get(), size);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  FileCloser closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  FileSource in(fd, static_cast<uint64_t>(st.st_size));
+  return LoadNative(store, in);
 }
 
 }  // namespace tv::native

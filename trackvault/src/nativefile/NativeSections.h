@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "nativefile/ByteReader.h"
+#include "nativefile/ByteSource.h"
 #include "nativefile/NativeFormat.h"
 #include "store/TrackStore.h"
 
@@ -13,9 +13,9 @@ namespace tv::native {
 // Each does nothing for an offset of 0, and adds only what the image holds.
 // The track section ends by recomputing distances and directions of every
 // track of the store and putting tracks without segments into segment 1.
-void ReadTrackSection(TrackStore& store, ByteReader& in, uint32_t offset, const VersionLayout& v);
-void ReadWaypointSection(TrackStore& store, ByteReader& in, uint32_t offset, const VersionLayout& v);
-void ReadRouteSection(TrackStore& store, ByteReader& in, uint32_t offset, const VersionLayout& v);
+void ReadTrackSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v);
+void ReadWaypointSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v);
+void ReadRouteSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v);
 
 }  // namespace tv::native
 

@@ -1,7 +1,6 @@
 // The track section: one track of old small points (versions up to 5) or a
 // count of tracks with 44-byte points (versions 6 to 8).
 #include <cstring>
-#include <vector>
 
 #include "nativefile/NativeRecords.h"
 #include "nativefile/NativeSections.h"
@@ -12,7 +11,7 @@ namespace {
 // Name of the single track of the files up to version 5.
 constexpr char kOldTrackName[] = "TRACK LOG";
 
-void ReadOneTrack(TrackStore& store, ByteReader& in, size_t pointSize) {
+void ReadOneTrack(TrackStore& store, ByteSource& in, size_t pointSize) {
   int32_t n = 0;
   if (!in.ReadInt(&n) || n <= 0) return;
   if (!store.AddTrack(1)) return;
@@ -21,8 +20,8 @@ void ReadOneTrack(TrackStore& store, ByteReader& in, size_t pointSize) {
   int32_t segments = 0;
   in.ReadInt(&segments);
   n = in.Bound(n, pointSize);
-  if (n > 0 && store.AllocateTrackDataBuffer(t, n)) {
-    TrackData* pts = store.GetTrackPoints(t);
+  TrackData* pts = n > 0 ? store.AllocateTrackDataToFill(t, n) : nullptr;
+  if (pts) {
     uint8_t record[32];
     for (int32_t p = 0; p < n; ++p) {
       in.Read(record, pointSize);
@@ -33,20 +32,25 @@ void ReadOneTrack(TrackStore& store, ByteReader& in, size_t pointSize) {
 }
 
 // Reads one track of versions 6 to 8 into track t.
-void ReadTrack(TrackStore& store, ByteReader& in, int32_t t) {
+void ReadTrack(TrackStore& store, ByteSource& in, int32_t t) {
   TrackFileTrackHeader h;
   in.Read(&h, sizeof h);
   Track* track = store.GetTrack(t);
   std::memcpy(track->name, h.name, sizeof track->name);
   track->name[kNameSize - 1] = 0;  // every reader may rely on a terminated name
   const int32_t n = h.pointCount > 0 ? in.Bound(h.pointCount, sizeof(TrackData)) : 0;
-  if (n > 0 && store.AllocateTrackDataBuffer(t, n)) {
-    in.Read(store.GetTrackPoints(t), sizeof(TrackData) * static_cast<size_t>(n));
+  // The points come straight from the source; only what it lacks is zeroed.
+  TrackData* pts = n > 0 ? store.AllocateTrackDataToFill(t, n) : nullptr;
+  const size_t bytes = sizeof(TrackData) * static_cast<size_t>(n);
+  if (pts) {
+    in.Read(pts, bytes);
+  } else {
+    in.Skip(bytes);  // no memory for them: the next track still starts after them
   }
   store.SetTrackSegmentCount(t, h.segmentCount);
 }
 
-void ReadManyTracks(TrackStore& store, ByteReader& in) {
+void ReadManyTracks(TrackStore& store, ByteSource& in) {
   int32_t n = 0;
   if (!in.ReadInt(&n) || n <= 0) return;
   n = in.Bound(n, sizeof(TrackFileTrackHeader));
@@ -55,21 +59,24 @@ void ReadManyTracks(TrackStore& store, ByteReader& in) {
   for (int32_t k = 0; k < n && in.Left() > 0; ++k) ReadTrack(store, in, first + k);
 }
 
-// Distances and directions of every track, and segment 1 for tracks that
-// have none.
+// Segment 1 for tracks that have none, and distances and directions of
+// every track of the store (also those there before) recomputed with the
+// full earth radius: marked stale, so the store computes them when they are
+// first read or the points moved, with the same result as doing it here.
 void FinishTracks(TrackStore& store) {
   for (int32_t t = 0; t < store.GetTrackCount(); ++t) {
-    store.UpdateDistance(t, 0.0);
-    Track* track = store.GetTrack(t);
-    if (track->segmentCount != 0) continue;
-    track->segmentCount = 1;
-    for (int32_t p = 0; p < track->pointCount; ++p) track->points[p].segment = 1;
+    if (store.GetTrackSegmentCount(t) == 0) {
+      Track* track = store.GetTrack(t);
+      track->segmentCount = 1;
+      for (int32_t p = 0; p < track->pointCount; ++p) track->points[p].segment = 1;
+    }
+    store.MarkDistancesStale(t);
   }
 }
 
 }  // namespace
 
-void ReadTrackSection(TrackStore& store, ByteReader& in, uint32_t offset, const VersionLayout& v) {
+void ReadTrackSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v) {
   if (offset == 0) return;
   in.Seek(offset);
   if (v.manyTracks) {

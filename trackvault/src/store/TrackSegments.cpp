@@ -38,6 +38,7 @@ int32_t TrackStore::GetTrackSegmentDataCount(int32_t i, int32_t s) const {
 
 int32_t TrackStore::MergeTrackSegment(int32_t i, int32_t s) {
   if (!ValidSegment(i, s)) return 0;
+  RefreshDistances(i);
   Track& t = tracks_[static_cast<size_t>(i)];
   int32_t p = 0;
   while (t.points && p < t.pointCount && t.points[static_cast<size_t>(p)].segment <= s) ++p;
@@ -51,6 +52,7 @@ int32_t TrackStore::DeleteTrackSegment(int32_t i, int32_t s) {
   if (!ValidSegment(i, s)) return 0;
   Track& t = tracks_[static_cast<size_t>(i)];
   if (!t.points || t.pointCount < 1) return 0;
+  RefreshDistances(i);  // the moved points keep the distances they had
   int32_t k = 0, j = -1;
   for (int32_t p = 0; p < t.pointCount; ++p) {
     const int16_t seg = t.points[static_cast<size_t>(p)].segment;

@@ -5,31 +5,54 @@
 #include "store/TrackStore.h"
 
 namespace tv {
+namespace {
+
+// Distances and directions of points[0..n), each latitude's sine and cosine
+// taken once; the same bits as SphereDistance and SphereDirection per leg.
+void ComputeDistances(TrackData* pts, int32_t n, double h) {
+  if (n < 1) return;
+  pts[0].distance = 0.0;
+  pts[0].direction = 0;
+  LegEnd a = MakeLegEnd(pts[0].latitude, pts[0].longitude);
+  for (int32_t p = 1; p < n; ++p) {
+    const LegEnd b = MakeLegEnd(pts[p].latitude, pts[p].longitude);
+    double leg, dir;
+    SphereLeg(a, b, h, &leg, &dir);
+    pts[p].distance = pts[p - 1].distance + leg;
+    // A position that is not a number (read from a damaged file) has no
+    // direction; converting NaN to an integer is undefined.
+    pts[p].direction = std::isfinite(dir) ? static_cast<int16_t>(dir) : int16_t{0};
+    a = b;
+  }
+}
+
+}  // namespace
 
 int32_t TrackStore::UpdateDistance(int32_t i, double h) {
   if (!ValidTrack(i)) return 0;
   Track& t = tracks_[static_cast<size_t>(i)];
   if (!t.points) return 0;
-  TrackData* pts = t.points.get();
-  if (t.pointCount >= 1) {
-    pts[0].distance = 0.0;
-    pts[0].direction = 0;
-  }
-  for (int32_t p = 1; p < t.pointCount; ++p) {
-    const TrackData& a = pts[p - 1];
-    TrackData& b = pts[p];
-    b.distance = a.distance + SphereDistance(a.latitude, a.longitude, b.latitude, b.longitude, h);
-    // A position that is not a number (read from a damaged file) has no
-    // direction; converting NaN to an integer is undefined.
-    const double dir = SphereDirection(a.latitude, a.longitude, b.latitude, b.longitude);
-    b.direction = std::isfinite(dir) ? static_cast<int16_t>(dir) : 0;
-  }
+  staleDistances_[static_cast<size_t>(i)] = 0;
+  ComputeDistances(t.points.get(), t.pointCount, h);
   return 1;
+}
+
+void TrackStore::MarkDistancesStale(int32_t i) {
+  if (ValidTrack(i)) staleDistances_[static_cast<size_t>(i)] = 1;
+}
+
+void TrackStore::RefreshDistances(int32_t i) const {
+  uint8_t& stale = staleDistances_[static_cast<size_t>(i)];
+  if (!stale) return;
+  stale = 0;
+  const Track& t = tracks_[static_cast<size_t>(i)];
+  if (t.points) ComputeDistances(t.points.get(), t.pointCount, 0.0);
 }
 
 double TrackStore::TrackDistance(int32_t i, int32_t from, int32_t to) const {
   if (!ValidPoint(i, from) || !ValidPoint(i, to)) return -1.0;
   if (to <= from) return 0.0;
+  RefreshDistances(i);
   const TrackData* pts = tracks_[static_cast<size_t>(i)].points.get();
   return pts[to].distance - pts[from].distance;
 }
@@ -38,6 +61,7 @@ int16_t TrackStore::GetTrackDirection(int32_t i, int32_t p) const {
   if (!ValidTrack(i)) return 0;
   const Track& t = tracks_[static_cast<size_t>(i)];
   if (!t.points || p < 0 || p >= t.pointCount - 1) return 0;
+  RefreshDistances(i);
   return t.points[static_cast<size_t>(p)].direction;
 }
 

@@ -37,11 +37,14 @@ int32_t TrackStore::AddTrack(int32_t n) {
   try {
     const size_t count = tracks_.size() + static_cast<size_t>(n);
     hints_.reserve(count);
+    staleDistances_.reserve(count);
     tracks_.reserve(count);
     hints_.resize(count);
+    staleDistances_.resize(count, 0);
     tracks_.resize(count);
   } catch (...) {
     hints_.resize(tracks_.size());
+    staleDistances_.resize(tracks_.size());
     return 0;
   }
   return 1;
@@ -50,6 +53,8 @@ int32_t TrackStore::AddTrack(int32_t n) {
 void TrackStore::DeleteTrackAll() {
   hints_.clear();
   hints_.shrink_to_fit();
+  staleDistances_.clear();
+  staleDistances_.shrink_to_fit();
   tracks_.clear();
   tracks_.shrink_to_fit();
 }
@@ -61,20 +66,29 @@ int32_t TrackStore::DeleteTrack(int32_t i) {
     return 1;
   }
   hints_.erase(hints_.begin() + i);
+  staleDistances_.erase(staleDistances_.begin() + i);
   tracks_.erase(tracks_.begin() + i);
   return 1;
 }
 
 int32_t TrackStore::AllocateTrackDataBuffer(int32_t i, int32_t n) {
-  if (!ValidTrack(i) || n < 1) return 0;
+  TrackData* points = AllocateTrackDataToFill(i, n);
+  if (!points) return 0;
+  std::memset(static_cast<void*>(points), 0, sizeof(TrackData) * static_cast<size_t>(n));
+  return 1;
+}
+
+TrackData* TrackStore::AllocateTrackDataToFill(int32_t i, int32_t n) {
+  if (!ValidTrack(i) || n < 1) return nullptr;
   Track& t = tracks_[static_cast<size_t>(i)];
   t.points.reset();
   t.pointCount = 0;
-  t.points.reset(new (std::nothrow) TrackData[static_cast<size_t>(n)]());
-  if (!t.points) return 0;
+  staleDistances_[static_cast<size_t>(i)] = 0;  // the old points are gone
+  t.points.reset(new (std::nothrow) TrackData[static_cast<size_t>(n)]);
+  if (!t.points) return nullptr;
   t.pointCount = n;
   t.segmentCount = 1;
-  return 1;
+  return t.points.get();
 }
 
 int32_t TrackStore::SetTrackName(int32_t i, const char* name) {
@@ -111,15 +125,20 @@ bool TrackStore::ValidPoint(int32_t i, int32_t p) const {
 }
 
 Track* TrackStore::GetTrack(int32_t i) {
-  return ValidTrack(i) ? &tracks_[static_cast<size_t>(i)] : nullptr;
+  if (!ValidTrack(i)) return nullptr;
+  RefreshDistances(i);
+  return &tracks_[static_cast<size_t>(i)];
 }
 
 const Track* TrackStore::GetTrack(int32_t i) const {
-  return ValidTrack(i) ? &tracks_[static_cast<size_t>(i)] : nullptr;
+  if (!ValidTrack(i)) return nullptr;
+  RefreshDistances(i);
+  return &tracks_[static_cast<size_t>(i)];
 }
 
 TrackData* TrackStore::GetTrackPoints(int32_t i) {
-  return ValidTrack(i) ? tracks_[static_cast<size_t>(i)].points.get() : nullptr;
+  Track* t = GetTrack(i);
+  return t ? t->points.get() : nullptr;
 }
 
 int32_t TrackStore::SetTrackPosition(int32_t i, int32_t p, int16_t segment, double lat,
@@ -127,6 +146,7 @@ int32_t TrackStore::SetTrackPosition(int32_t i, int32_t p, int16_t segment, doub
   // The segment count rises before the point is examined.
   if (segment > GetTrackSegmentCount(i)) SetTrackSegmentCount(i, segment);
   if (!ValidPoint(i, p)) return 0;
+  RefreshDistances(i);  // distances stay those of the positions before the change
   TrackData& d = tracks_[static_cast<size_t>(i)].points[static_cast<size_t>(p)];
   d.segment = segment == 0 ? int16_t{1} : segment;
   d.latitude = lat;

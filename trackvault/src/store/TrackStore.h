@@ -31,6 +31,9 @@ class TrackStore {
   int32_t DeleteTrack(int32_t i);
   // Replaces the track's points by n zeroed points (n >= 1), segment count 1.
   int32_t AllocateTrackDataBuffer(int32_t i, int32_t n);
+  // As AllocateTrackDataBuffer, but the n points are left unset for a reader
+  // that fills every byte of them at once; returns them, null on failure.
+  TrackData* AllocateTrackDataToFill(int32_t i, int32_t n);
   int32_t SetTrackName(int32_t i, const char* name);
   // Fills buffer[size] by the getter rule; returns the stored name or null.
   const char* GetTrackName(int32_t i, char* buffer, int32_t size) const;
@@ -47,7 +50,8 @@ class TrackStore {
   uint32_t GetTrackGarminUTC(int32_t i, int32_t p) const;  // kGarminEpochUnix on failure
 
   // Direct access for the file formats: the track record and its points
-  // (null for an invalid index). Valid until the track array changes.
+  // (null for an invalid index), with distances and directions brought up to
+  // date first. Valid until the track array changes.
   Track* GetTrack(int32_t i);
   const Track* GetTrack(int32_t i) const;
   TrackData* GetTrackPoints(int32_t i);
@@ -65,6 +69,11 @@ class TrackStore {
   int32_t GetTimezoneOffset() const { return timezoneOffset_; }
   int32_t SetTimezoneOffset(int32_t seconds) { return timezoneOffset_ = seconds; }
   int32_t UpdateDistance(int32_t i, double h);  // h: radius reduction, metres
+  // Marks the distances and directions of track i as out of date: they are
+  // recomputed as UpdateDistance(i, 0.0) does the first time anything reads
+  // or moves the track's points. The native file loader defers its pass over
+  // every track of the store this way.
+  void MarkDistancesStale(int32_t i);
   double TrackDistance(int32_t i, int32_t from, int32_t to) const;  // metres; -1.0 failure
   int16_t GetTrackDirection(int32_t i, int32_t p) const;           // degrees; 0 failure
   int32_t ElapsedTime(int32_t i, int32_t from, int32_t to) const;   // seconds; -1 failure
@@ -115,6 +124,10 @@ class TrackStore {
   bool ValidSegment(int32_t i, int32_t s) const;
   bool ValidWaypoint(int32_t i) const { return waypoints_ && i >= 0 && i < waypointCount_; }
   bool ValidRoute(int32_t r) const { return r >= 0 && r < GetRouteCount(); }
+  // Recomputes the distances of a track marked stale (h = 0.0) and clears
+  // the mark; const because the result is what an earlier eager pass would
+  // have stored.
+  void RefreshDistances(int32_t i) const;
 
   std::vector<Track> tracks_;
   std::unique_ptr<Waypoint[]> waypoints_;
@@ -122,6 +135,8 @@ class TrackStore {
   std::vector<Route> routes_;
   int32_t timezoneOffset_ = 0;  // seconds; added to local time gives UTC
   std::vector<TrackTimeHint> hints_;
+  // One entry per track, as hints_: 1 while its distances are stale.
+  mutable std::vector<uint8_t> staleDistances_;
 };
 
 // A route point as InsertRouteData makes it: zeroed, texts by the text-field
