@@ -46,8 +46,6 @@ struct AnalysisReport {
 // Shortest text that reads back as the same double, or fixed decimals when
 // decimals >= 0; always a point as the decimal separator.
 std::string Num(double value, int decimals = -1);
-// "HH:MM:SS" of a Unix UTC time.
-std::string ClockText(int64_t unix_seconds);
 
 // Altitude over time with the climbs and glides marked, as an SVG document.
 std::string AnalysisSvg(const AnalysisReport& report);

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "analyse_report.h"
+#include "time_text.h"
 
 namespace tavrel {
 namespace {

@@ -14,6 +14,7 @@
 #include "analyse_report.h"
 #include "command.h"
 #include "soarscope/soarscope.h"
+#include "time_text.h"
 #include "trackvault/trackvault.h"
 
 namespace tavrel {
@@ -24,15 +25,6 @@ std::string Num(double value, int decimals) {
                ? std::to_chars(buf, buf + sizeof buf, value)
                : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   return std::string(buf, r.ptr);
-}
-
-std::string ClockText(int64_t unix_seconds) {
-  std::time_t t = static_cast<std::time_t>(unix_seconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
-  return buf;
 }
 
 }  // namespace tavrel
@@ -148,24 +140,6 @@ void Analyse(AnalysisReport* r) {
   }
 }
 
-std::string Duration(int64_t seconds) {
-  char buf[32];
-  int64_t s = seconds < 0 ? -seconds : seconds;
-  std::snprintf(buf, sizeof buf, "%s%lld:%02lld:%02lld", seconds < 0 ? "-" : "",
-                static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60),
-                static_cast<long long>(s % 60));
-  return buf;
-}
-
-std::string DateText(int64_t unix_seconds) {
-  std::time_t t = static_cast<std::time_t>(unix_seconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-  return buf;
-}
-
 const tavrel::FlightPoint& At(const AnalysisReport& r, int32_t index) {
   return r.points[static_cast<size_t>(index)];
 }
@@ -173,10 +147,11 @@ const tavrel::FlightPoint& At(const AnalysisReport& r, int32_t index) {
 std::string ClimbLine(const AnalysisReport& r, size_t n, const tavrel::ClimbRow& c) {
   const tavrel::FlightPoint &a = At(r, c.start), &b = At(r, c.end);
   char buf[200];
-  std::snprintf(
-      buf, sizeof buf, "  %3zu  %s  %s  %8s  %+7.0f m  %+5.1f m/s  %4.1f m/s from %03.0f\n", n,
-      tavrel::ClockText(a.time).c_str(), tavrel::ClockText(b.time).c_str(),
-      Duration(int64_t{b.time} - a.time).c_str(), b.alt - a.alt, c.rate, c.wind_speed, c.wind_from);
+  std::snprintf(buf, sizeof buf,
+                "  %3zu  %s  %s  %8s  %+7.0f m  %+5.1f m/s  %4.1f m/s from %03.0f\n", n,
+                tavrel::ClockText(a.time).c_str(), tavrel::ClockText(b.time).c_str(),
+                tavrel::DurationText(int64_t{b.time} - a.time).c_str(), b.alt - a.alt, c.rate,
+                c.wind_speed, c.wind_from);
   return buf;
 }
 
@@ -194,8 +169,9 @@ std::string TextReport(const AnalysisReport& r) {
   std::string out = "flight    " + r.file + " (track " + std::to_string(r.track);
   if (r.segment > 0) out += ", segment " + std::to_string(r.segment);
   out += ", " + std::to_string(r.points.size()) + " points)\n";
-  out += "time      " + DateText(first.time) + " " + tavrel::ClockText(first.time) + " to " +
-         tavrel::ClockText(last.time) + " UTC, " + Duration(r.flight_time) + "\n";
+  out += "time      " + tavrel::UtcText(first.time, "%Y-%m-%d") + " " +
+         tavrel::ClockText(first.time) + " to " + tavrel::ClockText(last.time) + " UTC, " +
+         tavrel::DurationText(r.flight_time) + "\n";
   out += "distance  " + Num(r.total_distance / 1000.0, 2) + " km, average speed " +
          Num(r.average_speed, 1) + " km/h\n";
   out += "wind      " + Num(r.wind_speed, 1) + " m/s from " + Num(r.wind_from, 0) + " degrees\n";

@@ -2,32 +2,16 @@
 #ifdef TV_HAVE_TRACKVAULT
 #include <time.h>
 
-#include <ctime>
-
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "command.h"
+#include "time_text.h"
 #include "trackfiles.h"
 #include "trackvault/trackvault.h"
 
 namespace {
-
-std::string UtcText(int32_t unixSeconds) {
-  const time_t t = unixSeconds;
-  struct tm tmv;
-  char buf[32] = "?";
-  if (gmtime_r(&t, &tmv)) std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tmv);
-  return buf;
-}
-
-std::string Duration(int32_t seconds) {
-  char buf[32];
-  const char* sign = seconds < 0 ? "-" : "";
-  const long s = seconds < 0 ? -static_cast<long>(seconds) : seconds;
-  std::snprintf(buf, sizeof buf, "%s%ld:%02ld:%02ld", sign, s / 3600, s / 60 % 60, s % 60);
-  return buf;
-}
 
 std::string Text(OleStr s) {
   char buf[512] = {};
@@ -45,9 +29,9 @@ void PrintFlightSpan(int32_t t, int32_t s) {
     return;
   }
   std::printf("  segment %d: take-off %s (point %d), landing %s (point %d), airtime %s\n", s,
-              UtcText(GetTrackUnixUTC_TVTK(t, from)).c_str(), from,
-              UtcText(GetTrackUnixUTC_TVTK(t, to)).c_str(), to,
-              Duration(GetAirtime_TVTK(t, s, 2.0)).c_str());
+              tavrel::UtcText(GetTrackUnixUTC_TVTK(t, from)).c_str(), from,
+              tavrel::UtcText(GetTrackUnixUTC_TVTK(t, to)).c_str(), to,
+              tavrel::DurationText(GetAirtime_TVTK(t, s, 2.0)).c_str());
 }
 
 void PrintExtent() {
@@ -65,8 +49,9 @@ void PrintTrack(int32_t t) {
               GetTrackSegmentCount_TVTK(t));
   if (n < 1) return;
   const int32_t from = GetTrackUnixUTC_TVTK(t, 0), to = GetTrackUnixUTC_TVTK(t, n - 1);
-  std::printf("  time      %s to %s UTC, %s\n", UtcText(from).c_str(), UtcText(to).c_str(),
-              Duration(GetElapsedTime_TVTK(t, 0, n - 1)).c_str());
+  std::printf("  time      %s to %s UTC, %s\n", tavrel::UtcText(from).c_str(),
+              tavrel::UtcText(to).c_str(),
+              tavrel::DurationText(GetElapsedTime_TVTK(t, 0, n - 1)).c_str());
   std::printf("  distance  %.3f km along the track\n", GetTrackDistance_TVTK(t, 0, n - 1) / 1000.0);
   for (int32_t s = 1; s <= GetTrackSegmentCount_TVTK(t); ++s) PrintFlightSpan(t, s);
 }
@@ -97,5 +82,8 @@ int Info(const tavrel::Args& args) {
 
 }  // namespace
 
-TAVREL_COMMAND(info, "info", "info FILE            tracks, points, segments, times, distances, take-off, landing, airtime, waypoints, extent (.tvk .igc .pot)", Info);
+TAVREL_COMMAND(info, "info",
+               "info FILE            tracks, points, segments, times, distances, take-off, "
+               "landing, airtime, waypoints, extent (.tvk .igc .pot)",
+               Info);
 #endif
