@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "tv/platform.h"
@@ -21,12 +22,11 @@ constexpr int32_t kRollOverGap = kSecondsPerDay / 2;
 // The shortest line a fix comes from: a B record of 24 bytes and its line feed.
 constexpr int64_t kBytesPerFix = 25;
 
-// Room for every fix the file can hold: at most one per line, and no more
-// than its bytes allow.
-size_t FixCapacity(const char* path, int32_t lineCount) {
+// Room for every fix the file can hold: no more than its bytes allow (every
+// fix but the last takes a line feed).
+size_t FixCapacity(const char* path) {
   struct stat st {};
-  const int64_t bySize = ::stat(path, &st) == 0 ? st.st_size / kBytesPerFix + 1 : 0;
-  return static_cast<size_t>(std::min<int64_t>(int64_t{lineCount} + 1, bySize));
+  return ::stat(path, &st) == 0 ? static_cast<size_t>(st.st_size / kBytesPerFix + 1) : 0;
 }
 
 }  // namespace
@@ -42,12 +42,23 @@ bool IgcReader::Load(const char* path) {
   Clear();
   IFTxtFile file(10);
   if (!path || !file.Open(path)) return false;
-  const int32_t lineCount = file.GetLineCount();
-  if (lineCount == 0) return false;
-  fixes_.reserve(FixCapacity(path, lineCount));
+  if (!file.HasSeparator() || !ReserveFixes(FixCapacity(path))) return false;
   ReadLines(file);
   file.Close();
   return true;
+}
+
+bool IgcReader::ReserveFixes(size_t capacity) {
+  try {
+    fixes_.reserve(capacity);
+  } catch (const std::exception&) {  // bad_alloc, length_error: no room
+    return false;
+  }
+  return true;
+}
+
+void IgcReader::AddFix(const IgcFix& fix) {
+  fixes_.push_back(fix);
 }
 
 void IgcReader::ReadLines(IFTxtFile& file) {
@@ -58,8 +69,8 @@ void IgcReader::ReadLines(IFTxtFile& file) {
     if (length < 0) break;
     switch (ParseLine(std::string_view(line.data(), static_cast<size_t>(length)))) {
       case kFixLine:
-        fixes_.push_back({last_.latitude, last_.longitude, last_.altitude, lastTime_,
-                          static_cast<int16_t>(segment)});
+        AddFix({last_.latitude, last_.longitude, last_.altitude, lastTime_,
+                static_cast<int16_t>(segment)});
         break;
       case kSegmentLine:
         // Segment numbers are 16-bit: later separators join the last segment.

@@ -1,5 +1,6 @@
 // IgcReader: parses one IGC file into a list of fixes. A new reader serves
-// each import and is destroyed before the import returns.
+// each import and is destroyed before the import returns. A derived reader
+// may take the fixes itself (ReserveFixes, AddFix) instead of the list.
 #ifndef TRACKVAULT_IGC_READER_H
 #define TRACKVAULT_IGC_READER_H
 
@@ -30,8 +31,9 @@ class IgcReader {
   IgcReader() = default;
   virtual ~IgcReader() = default;
 
-  // Reads the fixes of the file at path. False when the file cannot be opened
-  // or holds no line feed; true otherwise, also with no fix.
+  // Reads the fixes of the file at path. False when the file cannot be opened,
+  // holds no line feed or room for its fixes cannot be had; true otherwise,
+  // also with no fix.
   bool Load(const char* path);
   // Parses one line (without its line end) and returns its LineKind. A date
   // line sets the day of the following fixes; a fix's time of day more than
@@ -43,6 +45,13 @@ class IgcReader {
   bool GetFix(int32_t index, double* latitude, double* longitude, double* altitude, uint32_t* time,
               int16_t* segment) const;
   const std::vector<IgcFix>& fixes() const { return fixes_; }
+
+ protected:
+  // Makes room for up to `capacity` fixes, a bound no file of that size can
+  // exceed; false when there is none.
+  virtual bool ReserveFixes(size_t capacity);
+  // Takes the next fix of the file (at most `capacity` of them arrive).
+  virtual void AddFix(const IgcFix& fix);
 
  private:
   void Clear();

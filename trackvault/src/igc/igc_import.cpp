@@ -1,4 +1,6 @@
-// IGC import: the reader's fixes become one new track of the store.
+// IGC import: the reader's fixes become one new track of the store, written
+// straight into the track's points as they are parsed.
+#include <cstddef>
 #include <string_view>
 
 #include "igc/IgcReader.h"
@@ -10,33 +12,68 @@ namespace {
 
 constexpr const char* kTrackName = "IGC TRACK";
 
-void FillPoints(const IgcReader& reader, int32_t timezoneOffset, TrackData* points) {
-  for (const IgcFix& fix : reader.fixes()) {
-    TrackData& p = *points++;
+// A reader whose fixes fill the points of a new last track of the store.
+class TrackFiller : public IgcReader {
+ public:
+  explicit TrackFiller(TrackStore& store) : store_(store), offset_(store.GetTimezoneOffset()) {}
+
+  // Index of the track being filled, -1 before Load made it.
+  int32_t track() const { return track_; }
+  int32_t count() const { return count_; }
+  int16_t lastSegment() const { return lastSegment_; }
+
+ protected:
+  bool ReserveFixes(size_t capacity) override {
+    if (capacity == 0 || capacity > static_cast<size_t>(INT32_MAX)) return false;
+    if (!store_.AddTrack(1)) return false;
+    track_ = store_.GetTrackCount() - 1;
+    points_ = store_.AllocateTrackDataToFill(track_, static_cast<int32_t>(capacity));
+    capacity_ = points_ ? static_cast<int32_t>(capacity) : 0;
+    return points_ != nullptr;
+  }
+
+  void AddFix(const IgcFix& fix) override {
+    if (count_ >= capacity_) return;  // the file grew after it was measured
+    TrackData& p = points_[count_++];
+    p = TrackData{};
     p.latitude = fix.latitude;
     p.longitude = fix.longitude;
     p.altitude = static_cast<float>(fix.altitude);
-    p.time = fix.time - static_cast<uint32_t>(timezoneOffset);
+    p.time = fix.time - static_cast<uint32_t>(offset_);
     p.segment = fix.segment;
+    lastSegment_ = fix.segment;
   }
+
+ private:
+  TrackStore& store_;
+  int32_t offset_;
+  int32_t track_ = -1;
+  TrackData* points_ = nullptr;
+  int32_t capacity_ = 0;
+  int32_t count_ = 0;
+  int16_t lastSegment_ = 1;
+};
+
+// Any fix at all, for a kind the store does not take from IGC files.
+int32_t HasFixes(const char* path) {
+  IgcReader reader;
+  return reader.Load(path) && reader.GetFixCount() > 0 ? 1 : 0;
 }
 
 }  // namespace
 
 int32_t ReadIgcFile(TrackStore& store, const char* path, int32_t kind) {
-  IgcReader reader;
-  if (!reader.Load(path) || reader.GetFixCount() == 0) return 0;
-  if (kind != kKindTracks) return 1;
-  if (!store.AddTrack(1)) return 0;
-  const int32_t track = store.GetTrackCount() - 1;
-  const int32_t count = reader.GetFixCount();
-  if (!store.AllocateTrackDataBuffer(track, count)) {
-    store.DeleteTrack(track);
+  if (kind != kKindTracks) return HasFixes(path);
+  TrackFiller filler(store);
+  const bool loaded = filler.Load(path);
+  const int32_t track = filler.track();
+  if (!loaded || filler.count() == 0) {
+    if (track >= 0) store.DeleteTrack(track);
     return 0;
   }
+  store.TrimTrackData(track, filler.count());
   store.SetTrackName(track, kTrackName);
-  FillPoints(reader, store.GetTimezoneOffset(), store.GetTrackPoints(track));
-  store.SetTrackSegmentCount(track, reader.fixes().back().segment);
+  store.SetTrackSegmentCount(track, filler.lastSegment());
   store.UpdateDistance(track, 0.0);
   return 1;
 }

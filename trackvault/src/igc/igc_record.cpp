@@ -1,4 +1,6 @@
-// One IGC line to one value. Column positions count from 0.
+// One IGC line to one value. Column positions count from 0. The fixed digit
+// fields of a B record are checked once and read by plain digit arithmetic,
+// which gives exactly what the standard conversions give for digit texts.
 #include "igc/igc_record.h"
 
 #include "igc/igc_fields.h"
@@ -16,38 +18,66 @@ constexpr double kDegreesPerMinute = 0.016666666666666666;
 // Unix UTC seconds of 1989-12-31 00:00:00, the start of Garmin UTC.
 constexpr int64_t kGarminEpochUnix = 631065600;
 
-bool PositionDigits(std::string_view line) {
-  return AllDigits(line, 1, 13) && AllDigits(line, 15, 8);
+// Width of each altitude field (pressure at 25, GNSS at 30).
+constexpr size_t kAltitudeWidth = 5;
+
+// True when the width bytes at p are all '0' to '9'.
+bool DigitsAt(const char* p, size_t width) {
+  unsigned bad = 0;
+  for (size_t i = 0; i < width; ++i) bad |= static_cast<unsigned char>(p[i] - '0') > 9 ? 1u : 0u;
+  return bad == 0;
 }
 
-// Degrees of DDMMmmm (latitude, degWidth 2) or DDDMMmmm (longitude, 3) at pos.
+// Value of the width digits at p, which the caller checked are digits.
+int32_t DigitValue(const char* p, size_t width) {
+  int32_t value = 0;
+  for (size_t i = 0; i < width; ++i) value = value * 10 + (p[i] - '0');
+  return value;
+}
+
+// Time (positions 1-6), latitude (7-13) and longitude (15-22) are all digits;
+// the line holds at least kMinBRecordLength bytes.
+bool PositionDigits(std::string_view line) {
+  return DigitsAt(line.data() + 1, 13) && DigitsAt(line.data() + 15, 8);
+}
+
+// Degrees of DDMMmmm (latitude, degWidth 2) or DDDMMmmm (longitude, 3) at pos,
+// checked digits, with the hemisphere letter after them. The doubles of the
+// whole numbers are what atof gives for their fields.
 double Coordinate(std::string_view line, size_t pos, size_t degWidth, char negative) {
-  const double degrees = FieldDouble(line, pos, degWidth);
-  const double minutes = FieldDouble(line, pos + degWidth, 2);
-  const double thousandths = FieldDouble(line, pos + degWidth + 2, 3);
+  const char* p = line.data() + pos;
+  const double degrees = DigitValue(p, degWidth);
+  const double minutes = DigitValue(p + degWidth, 2);
+  const double thousandths = DigitValue(p + degWidth + 2, 3);
   const double value = (thousandths * 0.001 + minutes) * kDegreesPerMinute + degrees;
-  const size_t hemisphere = pos + degWidth + 5;
-  return hemisphere < line.size() && line[hemisphere] == negative ? -value : value;
+  return line[pos + degWidth + 5] == negative ? -value : value;
+}
+
+// atof of the altitude field at pos: straight from the digits when it holds
+// five of them, else through the general field conversion.
+double AltitudeField(std::string_view line, size_t pos) {
+  if (line.size() >= pos + kAltitudeWidth && DigitsAt(line.data() + pos, kAltitudeWidth)) {
+    return DigitValue(line.data() + pos, kAltitudeWidth);
+  }
+  return FieldDouble(line, pos, kAltitudeWidth);
 }
 
 // The pressure altitude; the GNSS altitude only when the pressure altitude is
 // 0 and the GNSS field starts like a number.
 double Altitude(std::string_view line) {
-  const double pressure = FieldDouble(line, 25, 5);
+  const double pressure = AltitudeField(line, 25);
   if (pressure != 0.0 || line.size() <= 30) return pressure;
   const char c = line[30];
   if (c != '-' && (c < '0' || c > '9')) return pressure;
-  return FieldDouble(line, 30, 5);
+  return AltitudeField(line, 30);
 }
 
 }  // namespace
 
 bool ParseBRecord(std::string_view line, BRecord* out) {
   if (line.size() < kMinBRecordLength || line[0] != 'B' || !PositionDigits(line)) return false;
-  const int32_t hours = FieldInt(line, 1, 2);
-  const int32_t minutes = FieldInt(line, 3, 2);
-  const int32_t seconds = FieldInt(line, 5, 2);
-  out->secondOfDay = (hours * 60 + minutes) * 60 + seconds;
+  const char* time = line.data() + 1;
+  out->secondOfDay = (DigitValue(time, 2) * 60 + DigitValue(time + 2, 2)) * 60 + DigitValue(time + 4, 2);
   out->latitude = Coordinate(line, 7, 2, 'S');
   out->longitude = Coordinate(line, 15, 3, 'W');
   out->altitude = Altitude(line);

@@ -91,6 +91,14 @@ TrackData* TrackStore::AllocateTrackDataToFill(int32_t i, int32_t n) {
   return t.points.get();
 }
 
+int32_t TrackStore::TrimTrackData(int32_t i, int32_t n) {
+  if (!ValidTrack(i)) return 0;
+  Track& t = tracks_[static_cast<size_t>(i)];
+  if (n < 1 || n > t.pointCount) return 0;
+  t.pointCount = n;
+  return 1;
+}
+
 int32_t TrackStore::SetTrackName(int32_t i, const char* name) {
   if (!ValidTrack(i)) return 0;
   if (name) SetTextField(tracks_[static_cast<size_t>(i)].name, kNameSize, name);

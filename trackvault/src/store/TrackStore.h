@@ -34,6 +34,10 @@ class TrackStore {
   // As AllocateTrackDataBuffer, but the n points are left unset for a reader
   // that fills every byte of them at once; returns them, null on failure.
   TrackData* AllocateTrackDataToFill(int32_t i, int32_t n);
+  // Keeps the first n points (1 to the count) of a track just filled, for a
+  // reader that allocated room for more points than its file held. The rest
+  // of the array stays allocated until the points are replaced.
+  int32_t TrimTrackData(int32_t i, int32_t n);
   int32_t SetTrackName(int32_t i, const char* name);
   // Fills buffer[size] by the getter rule; returns the stored name or null.
   const char* GetTrackName(int32_t i, char* buffer, int32_t size) const;

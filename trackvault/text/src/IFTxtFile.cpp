@@ -82,6 +82,15 @@ int32_t IFTxtFile::GetLineCount() {
   return lineCount_;
 }
 
+bool IFTxtFile::HasSeparator() {
+  if (fd_ < 0 || separator_ > 0xFF) return false;
+  if (readPos_ == 0 && std::memchr(buffer_, separator_, static_cast<size_t>(validBytes_))) {
+    return true;
+  }
+  if (readPos_ == 0 && validBytes_ < windowSize_) return false;  // the whole file is in the window
+  return GetLineCount() > 0;
+}
+
 int32_t IFTxtFile::ReadLine(char* dest, int32_t size) {
   if (fd_ < 0) {
     SetEmpty(dest, size);

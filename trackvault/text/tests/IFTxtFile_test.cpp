@@ -114,6 +114,30 @@ TEST(IFTxtFile, GetLineCountCountsSeparatorsAndLeavesReadingAlone) {
   EXPECT_STREQ("line 3000", buf);
 }
 
+TEST(IFTxtFile, HasSeparatorLooksPastTheWindowOnlyWhenItMust) {
+  const size_t window = static_cast<size_t>(IFTxtFile::kWindowSize);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool has;
+  } cases[] = {
+      {"empty file", "", false},
+      {"short file without line feed", "B1200004530000N00730000EA0100001000", false},
+      {"line feed as the last byte", "abc\n", true},
+      {"line feed only past the window", std::string(window + 100, 'x') + "\n", true},
+      {"full window without any line feed", std::string(2 * window + 7, 'x'), false},
+      {"line feed as the window's last byte", std::string(window - 1, 'x') + "\nyz", true},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IFTxtFile reader(10);
+    EXPECT_FALSE(reader.HasSeparator()) << "no open file";
+    ASSERT_EQ(1, reader.Open(dir.write("s.txt", c.bytes).c_str()));
+    EXPECT_EQ(c.has, reader.HasSeparator());
+  }
+}
+
 TEST(IFTxtFile, WithoutAnOpenFileGivesAnEmptyLine) {
   IFTxtFile reader(10);
   char buf[8] = "junk";

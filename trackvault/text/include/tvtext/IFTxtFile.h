@@ -24,6 +24,9 @@ class IFTxtFile {
   // Number of separator bytes in the whole file (0 with no open file). Counted
   // once, by a separate pass that leaves the window and read position alone.
   int32_t GetLineCount();
+  // True when the file holds a separator byte: looked up in the window, and
+  // only when the window is full and has none, counted over the whole file.
+  bool HasSeparator();
   // Copies the next line, without its separator and without a carriage return
   // just before the separator, NUL-terminated into dest[size]. Returns its
   // length in bytes, or -1 at the end of the file, for a line that does not
