@@ -50,17 +50,30 @@ int CountDigits(uint64_t v) {
   return n;
 }
 
-// Writes the last n decimal digits of v (zero-padded) into out[0, n).
+// Writes the two digits of pair (0 to 99) at p.
+inline void WritePair(char* p, uint32_t pair) {
+  std::memcpy(p, kDigitPairs + pair * 2, 2);
+}
+
+// Writes the last n decimal digits of v (zero-padded) into out[0, n). The
+// digits below 2^32 are split off with 32-bit arithmetic, which is cheaper.
 void WriteDigitsBackwards(char* out, uint64_t v, int n) {
   char* p = out + n;
-  while (n >= 2) {
-    const size_t pair = static_cast<size_t>(v % 100) * 2;
+  while (n >= 2 && v > UINT32_MAX) {
+    p -= 2;
+    WritePair(p, static_cast<uint32_t>(v % 100));
     v /= 100;
-    *--p = kDigitPairs[pair + 1];
-    *--p = kDigitPairs[pair];
     n -= 2;
   }
-  if (n == 1) *--p = static_cast<char>('0' + v % 10);
+  if (v > UINT32_MAX) v %= 10;  // at most one digit is left to write
+  uint32_t w = static_cast<uint32_t>(v);
+  while (n >= 2) {
+    p -= 2;
+    WritePair(p, w % 100);
+    w /= 100;
+    n -= 2;
+  }
+  if (n == 1) *--p = static_cast<char>('0' + w % 10);
 }
 
 // Writes the decimal digits of v (at least minDigits, zero-padded) at out;
@@ -96,6 +109,24 @@ bool ScaledRound(uint64_t m, int e, int decimals, uint64_t* q) {
   return true;
 }
 
+// q / 10^decimals and q % 10^decimals, with constant divisors (multiplies)
+// for the decimal counts the file formats use most.
+void SplitScaled(uint64_t q, int decimals, uint64_t* whole, uint64_t* fraction) {
+  switch (decimals) {
+    case 6:
+      *whole = q / 1000000;
+      *fraction = q % 1000000;
+      return;
+    case 9:
+      *whole = q / 1000000000;
+      *fraction = q % 1000000000;
+      return;
+    default:
+      *whole = q / kPow10[decimals];
+      *fraction = q % kPow10[decimals];
+  }
+}
+
 size_t FormatFixedSlow(char* out, double v, int decimals) {
   const int n = std::snprintf(out, kFixedTextMax, "%.*f", decimals, v);
   if (n < 0) return 0;
@@ -121,12 +152,15 @@ size_t FormatFixed(char* out, double v, int decimals) {
   const int e = biased == 0 ? -1074 : biased - 1075;
   uint64_t q;
   if (!ScaledRound(m, e, decimals, &q)) return FormatFixedSlow(out, v, decimals);
+  uint64_t whole, decimalDigits;
+  SplitScaled(q, decimals, &whole, &decimalDigits);
   size_t len = 0;
   if (negative) out[len++] = '-';
-  len += WriteDigits(out + len, q / kPow10[decimals], 1);
+  len += WriteDigits(out + len, whole, 1);
   if (decimals > 0) {
     out[len++] = '.';
-    len += WriteDigits(out + len, q % kPow10[decimals], decimals);
+    WriteDigitsBackwards(out + len, decimalDigits, decimals);
+    len += static_cast<size_t>(decimals);
   }
   return len;
 }
