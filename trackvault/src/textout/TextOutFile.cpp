@@ -1,6 +1,5 @@
 #include "textout/TextOutFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,12 +51,7 @@ bool TextOutFile::Create(const char* path) {
   used_ = 0;
   char temp[4096];
   fd_ = PlatformTempFile(DirectoryOf(target_).c_str(), ".tvout", temp, sizeof temp);
-  direct_ = fd_ < 0;
-  if (direct_) {
-    // The folder takes no new file: write the file itself, as a plain create would.
-    fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0;
-  }
+  if (fd_ < 0) return false;
   temp_ = temp;
   ::fchmod(fd_, ModeFor(target_));
   return true;
@@ -69,6 +63,11 @@ char* TextOutFile::Reserve(size_t n) {
 }
 
 void TextOutFile::Write(std::string_view text) {
+  if (text.size() >= kBufferSize) {  // a block of points: straight to the file
+    Flush();
+    WriteAll(text.data(), text.size());
+    return;
+  }
   while (!text.empty()) {
     const size_t n = text.size() < kMaxReserve ? text.size() : kMaxReserve;
     std::memcpy(Reserve(n), text.data(), n);
@@ -83,14 +82,20 @@ void TextOutFile::Line(std::string_view text) {
 }
 
 void TextOutFile::Flush() {
-  size_t done = 0;
-  while (done < used_ && !failed_ && fd_ >= 0) {
-    const ssize_t n = ::write(fd_, buffer_ + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed_ = true;
-    else done += static_cast<size_t>(n);
-  }
+  WriteAll(buffer_, used_);
   used_ = 0;
+}
+
+void TextOutFile::WriteAll(const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size && !failed_ && fd_ >= 0) {
+    const ssize_t n = ::write(fd_, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      failed_ = true;
+    else
+      done += static_cast<size_t>(n);
+  }
 }
 
 bool TextOutFile::Commit() {
@@ -99,7 +104,6 @@ bool TextOutFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) failed_ = true;
-  if (direct_) return !failed_;
   if (failed_ || std::rename(temp_.c_str(), target_.c_str()) != 0) {
     ::unlink(temp_.c_str());
     temp_.clear();
@@ -113,7 +117,7 @@ void TextOutFile::Abandon() {
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
-    if (!direct_) ::unlink(temp_.c_str());
+    ::unlink(temp_.c_str());
   }
   temp_.clear();
   used_ = 0;

@@ -1,7 +1,9 @@
-// A text file written through a large buffer that replaces the file at its
-// path only when every byte was written: the text goes to a temporary file
-// beside it, renamed over the old file at Commit. A failed write leaves the
-// old file whole. Lines end with CR LF, as every text file of the store.
+// A file written through a large buffer that replaces the file at its path
+// only when every byte was written: the bytes go to a temporary file beside
+// it (with the old file's mode), renamed over the old file at Commit. A
+// failed write, or a folder that takes no new file, leaves the old file
+// whole. Every file the store writes goes through it; Line ends text lines
+// with CR LF, as every text file of the store.
 #ifndef TRACKVAULT_TEXTOUT_TEXTOUTFILE_H
 #define TRACKVAULT_TEXTOUT_TEXTOUTFILE_H
 
@@ -28,6 +30,8 @@ class TextOutFile {
   void Write(std::string_view text);
   // Writes text followed by CR LF.
   void Line(std::string_view text);
+  // False once a write has failed (later writes are dropped).
+  bool ok() const { return !failed_; }
   // Flushes and puts the file in place; false (old file kept) on any error.
   bool Commit();
   // Drops the new file.
@@ -35,10 +39,10 @@ class TextOutFile {
 
  private:
   void Flush();
+  void WriteAll(const char* data, size_t size);
 
   int fd_ = -1;
   bool failed_ = false;
-  bool direct_ = false;  // writing the target itself (no temporary file possible)
   std::string target_;
   std::string temp_;
   char* buffer_ = nullptr;
