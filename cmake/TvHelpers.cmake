@@ -76,6 +76,18 @@ function(tv_test)
                TIMEOUT 300)
 endfunction()
 
+# tv_add_subfolders(): adds every subfolder of the current folder that has a
+# CMakeLists.txt, so that a library's benchmarks, fuzz targets or a generator
+# land without editing the folder above.
+function(tv_add_subfolders)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS dirs)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
 # tv_bench(NAME <name> SOURCES ... [LINK ...])
 function(tv_bench)
   cmake_parse_arguments(TV "" "NAME" "SOURCES;LINK" ${ARGN})
