@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "nativefile/NativeFile.h"
-#include "store/TrackStore.h"
+#include "nativefile/native_file.h"
+#include "store/track_store.h"
 #include "tv/testsupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_input_file.h"
-#include "igc/IgcReader.h"
+#include "igc/igc_reader.h"
 #include "trackvault/trackvault.h"
 
 namespace {

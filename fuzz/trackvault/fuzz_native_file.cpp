@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "nativefile/NativeFile.h"
-#include "store/TrackStore.h"
+#include "nativefile/native_file.h"
+#include "store/track_store.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "kml/KmlWriter.h"
-#include "pot/PotFile.h"
-#include "pot/PotLine.h"
-#include "span/FlightSpan.h"
-#include "store/TrackStore.h"
+#include "kml/kml_writer.h"
+#include "pot/pot_file.h"
+#include "pot/pot_line.h"
+#include "span/flight_span.h"
+#include "store/track_store.h"
 #include "tv/platform.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_input_file.h"
-#include "tvtext/IFTokenizer.h"
-#include "tvtext/IFTxtFile.h"
+#include "tvtext/if_tokenizer.h"
+#include "tvtext/if_txt_file.h"
 
 namespace {
 

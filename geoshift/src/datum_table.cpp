@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "tvtext/IFTokenizer.h"
+#include "tvtext/if_tokenizer.h"
 
 namespace geoshift {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "tv/platform.h"
-#include "tvtext/IFTokenizer.h"
+#include "tvtext/if_tokenizer.h"
 
 namespace tilecanvas {
 namespace {

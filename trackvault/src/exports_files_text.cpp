@@ -2,9 +2,9 @@
 // exception (out of memory) at the boundary and reports failure.
 #include <new>
 
-#include "kml/KmlWriter.h"
-#include "pot/PotFile.h"
-#include "store/TrackStore.h"
+#include "kml/kml_writer.h"
+#include "pot/pot_file.h"
+#include "store/track_store.h"
 #include "trackvault/trackvault.h"
 
 using tv::TheStore;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "igc/igc_file.h"
-#include "store/TrackStore.h"
+#include "store/track_store.h"
 #include "trackvault/trackvault.h"
 
 extern "C" {

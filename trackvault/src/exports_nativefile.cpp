@@ -1,5 +1,5 @@
 // Exports of the native track file.
-#include "nativefile/NativeFile.h"
+#include "nativefile/native_file.h"
 #include "trackvault/trackvault.h"
 
 extern "C" {

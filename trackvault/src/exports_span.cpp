@@ -1,6 +1,6 @@
 // Exports of the flight span and the data extent.
-#include "span/FlightSpan.h"
-#include "store/TrackStore.h"
+#include "span/flight_span.h"
+#include "store/track_store.h"
 #include "trackvault/trackvault.h"
 
 using tv::TheStore;

@@ -1,5 +1,5 @@
 // Exports of the timezone offset and the track statistics.
-#include "store/TrackStore.h"
+#include "store/track_store.h"
 #include "trackvault/trackvault.h"
 
 using tv::TheStore;

@@ -1,5 +1,5 @@
 // Exports of the tracks and segments: thin calls of the store.
-#include "store/TrackStore.h"
+#include "store/track_store.h"
 #include "trackvault/trackvault.h"
 
 using tv::TheStore;

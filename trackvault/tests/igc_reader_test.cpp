@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "igc/IgcReader.h"
+#include "igc/igc_reader.h"
 #include "tv/platform.h"
 #include "tv/testsupport.h"
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "kml/KmlWriter.h"
-#include "textout/NumberText.h"
+#include "kml/kml_writer.h"
+#include "textout/number_text.h"
 
 namespace tv {
 namespace {

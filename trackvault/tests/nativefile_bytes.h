@@ -1,7 +1,7 @@
 // Builds native track file images byte by byte in the tests, independently of
 // the writer under test.
-#ifndef TRACKVAULT_TESTS_NATIVEFILE_BYTES_H
-#define TRACKVAULT_TESTS_NATIVEFILE_BYTES_H
+#ifndef TRACKVAULT_NATIVEFILE_BYTES_H
+#define TRACKVAULT_NATIVEFILE_BYTES_H
 
 #include <cstdint>
 #include <cstring>

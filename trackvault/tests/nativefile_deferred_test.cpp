@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "nativefile/NativeFile.h"
+#include "nativefile/native_file.h"
 #include "nativefile_bytes.h"
-#include "store/TrackStore.h"
+#include "store/track_store.h"
 #include "tv/testsupport.h"
 
 namespace {

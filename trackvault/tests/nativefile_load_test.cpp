@@ -2,7 +2,7 @@
 // and damaged files that must neither crash nor allocate for absent records.
 #include <cstring>
 
-#include "nativefile/NativeFile.h"
+#include "nativefile/native_file.h"
 #include "nativefile_bytes.h"
 #include "store_fixture.h"
 #include "tv/testsupport.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "nativefile/NativeFile.h"
+#include "nativefile/native_file.h"
 #include "nativefile_bytes.h"
 #include "store_fixture.h"
 #include "tv/testsupport.h"

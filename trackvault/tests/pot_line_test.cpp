@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "pot/PotLine.h"
-#include "pot/PotNumbers.h"
+#include "pot/pot_line.h"
+#include "pot/pot_numbers.h"
 
 namespace tv {
 namespace {

@@ -1,12 +1,12 @@
 // Fixture of the store tests: the process-wide store starts every case empty.
-#ifndef TRACKVAULT_TESTS_STORE_FIXTURE_H
-#define TRACKVAULT_TESTS_STORE_FIXTURE_H
+#ifndef TRACKVAULT_STORE_FIXTURE_H
+#define TRACKVAULT_STORE_FIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "store/TrackStore.h"
+#include "store/track_store.h"
 #include "trackvault/trackvault.h"
 
 class StoreTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "store/TrackTime.h"
+#include "store/track_time.h"
 #include "store_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "igc/igc_file.h"
 #include "igc/igc_format.h"
 #include "igc/igc_record.h"
-#include "textout/TextOutFile.h"
+#include "textout/replacing_file.h"
 #include "tv/platform.h"
 
 namespace tv::igc {
@@ -20,12 +20,12 @@ constexpr size_t kMaxHeaderText = 128;
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Writes one record and its line end.
-void WriteLine(TextOutFile& file, const char* record) {
+void WriteLine(ReplacingFile& file, const char* record) {
   file.Write(record);
   file.Write(kLineEnd);
 }
 
-void WriteHeader(TextOutFile& file, const char* label, const char* text) {
+void WriteHeader(ReplacingFile& file, const char* label, const char* text) {
   if (!text || std::strlen(text) >= kMaxHeaderText) return;
   file.Write(label);
   WriteLine(file, text);
@@ -33,7 +33,7 @@ void WriteHeader(TextOutFile& file, const char* label, const char* text) {
 
 // Writes a point's date line when its UTC day is later than the last one
 // written, then its B record.
-void WritePoint(TextOutFile& file, const TrackData& p, int64_t* lastDay) {
+void WritePoint(ReplacingFile& file, const TrackData& p, int64_t* lastDay) {
   const int64_t unixTime = int64_t{p.time} + kGarminEpochUnix;
   const int64_t day = unixTime / kSecondsPerDay;
   char record[kRecordBufferSize];
@@ -63,7 +63,7 @@ std::vector<std::pair<int32_t, int32_t>> SegmentRanges(const Track& track, int32
   return ranges;
 }
 
-void WriteTrack(TextOutFile& file, const Track& track, int64_t* lastDay) {
+void WriteTrack(ReplacingFile& file, const Track& track, int64_t* lastDay) {
   if (!track.points || track.pointCount < 1 || track.segmentCount < 1) return;
   // Point segment numbers are 16-bit: no higher segment can have points.
   const int32_t segments = std::min<int32_t>(track.segmentCount, INT16_MAX);
@@ -81,7 +81,7 @@ void WriteTrack(TextOutFile& file, const Track& track, int64_t* lastDay) {
 int32_t WriteIgcFile(const TrackStore& store, const char* path, int32_t kind,
                      const char* competitionId, const char* datum) {
   if (kind != kKindTracks) return 0;
-  TextOutFile file;
+  ReplacingFile file;
   if (!file.Create(path)) return 0;
   WriteHeader(file, "HFDTM100DATUM:", datum);
   WriteHeader(file, "HFCIDCOMPETITIONID:", competitionId);

@@ -1,10 +1,10 @@
 // IGC import and export of the track store.
-#ifndef TRACKVAULT_IGC_FILE_H
-#define TRACKVAULT_IGC_FILE_H
+#ifndef TRACKVAULT_IGC_IGC_FILE_H
+#define TRACKVAULT_IGC_IGC_FILE_H
 
 #include <cstdint>
 
-#include "store/TrackStore.h"
+#include "store/track_store.h"
 
 namespace tv::igc {
 

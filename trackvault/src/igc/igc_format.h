@@ -2,8 +2,8 @@
 // and thousandths of a minute, altitudes in whole metres, the date line and
 // the B record. Each record is cut to 127 characters, as a 128-byte line
 // buffer holds it; line ends are added by the writer.
-#ifndef TRACKVAULT_IGC_FORMAT_H
-#define TRACKVAULT_IGC_FORMAT_H
+#ifndef TRACKVAULT_IGC_IGC_FORMAT_H
+#define TRACKVAULT_IGC_IGC_FORMAT_H
 
 #include <cstddef>
 #include <cstdint>

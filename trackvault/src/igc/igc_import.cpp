@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "igc/IgcReader.h"
+#include "igc/igc_reader.h"
 #include "igc/igc_file.h"
 
 namespace tv::igc {

@@ -1,8 +1,8 @@
 // The records of an IGC flight log that the track store reads, each parsed by
 // a function of one line's bytes: the B (fix) record, the HFDTE date line and
 // the segment separator line.
-#ifndef TRACKVAULT_IGC_RECORD_H
-#define TRACKVAULT_IGC_RECORD_H
+#ifndef TRACKVAULT_IGC_IGC_RECORD_H
+#define TRACKVAULT_IGC_IGC_RECORD_H
 
 #include <cstdint>
 #include <string_view>

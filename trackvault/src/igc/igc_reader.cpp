@@ -1,0 +1,120 @@
+// The IGC file reader: the line reader hands out lines, ParseLine turns each
+// into a fix, a date or a segment break.
+#include "igc/igc_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "tv/platform.h"
+#include "tvtext/if_txt_file.h"
+
+namespace tv::igc {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+// A fix more than this much earlier in the day than the one before it was
+// taken after midnight UTC.
+constexpr int32_t kRollOverGap = kSecondsPerDay / 2;
+// The shortest line a fix comes from: a B record of 24 bytes and its line feed.
+constexpr int64_t kBytesPerFix = 25;
+
+// Room for every fix the file can hold: no more than its bytes allow (every
+// fix but the last takes a line feed).
+size_t FixCapacity(const char* path) {
+  struct stat st {};
+  return ::stat(path, &st) == 0 ? static_cast<size_t>(st.st_size / kBytesPerFix + 1) : 0;
+}
+
+}  // namespace
+
+void IgcReader::Clear() {
+  std::vector<IgcFix>().swap(fixes_);
+  dayStart_ = 0;
+  dayOffset_ = 0;
+  lastSecondOfDay_ = -1;
+}
+
+bool IgcReader::Load(const char* path) {
+  Clear();
+  IFTxtFile file(10);
+  if (!path || !file.Open(path)) return false;
+  if (!file.HasSeparator() || !ReserveFixes(FixCapacity(path))) return false;
+  ReadLines(file);
+  file.Close();
+  return true;
+}
+
+bool IgcReader::ReserveFixes(size_t capacity) {
+  try {
+    fixes_.reserve(capacity);
+  } catch (const std::exception&) {  // bad_alloc, length_error: no room
+    return false;
+  }
+  return true;
+}
+
+void IgcReader::AddFix(const IgcFix& fix) {
+  fixes_.push_back(fix);
+}
+
+void IgcReader::ReadLines(IFTxtFile& file) {
+  std::string line(static_cast<size_t>(kLineBufferSize), '\0');
+  int32_t segment = 1;
+  for (;;) {
+    const int32_t length = file.ReadLine(line.data(), kLineBufferSize);
+    if (length < 0) break;
+    switch (ParseLine(std::string_view(line.data(), static_cast<size_t>(length)))) {
+      case kFixLine:
+        AddFix({last_.latitude, last_.longitude, last_.altitude, lastTime_,
+                static_cast<int16_t>(segment)});
+        break;
+      case kSegmentLine:
+        // Segment numbers are 16-bit: later separators join the last segment.
+        if (segment < INT16_MAX) ++segment;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int32_t IgcReader::ParseLine(std::string_view line) {
+  if (line.empty()) return kOtherLine;
+  if (line[0] == 'B') {
+    BRecord fix;
+    if (!ParseBRecord(line, &fix)) return kOtherLine;
+    if (lastSecondOfDay_ >= 0 && lastSecondOfDay_ - fix.secondOfDay > kRollOverGap) {
+      dayOffset_ += kSecondsPerDay;
+    }
+    lastSecondOfDay_ = fix.secondOfDay;
+    last_ = fix;
+    lastTime_ = static_cast<uint32_t>(dayStart_ + dayOffset_ + fix.secondOfDay);
+    return kFixLine;
+  }
+  DateLine date;
+  if (ParseDateLine(line, &date)) {
+    dayStart_ = DayStart(date, PlatformTimezoneBias());
+    dayOffset_ = 0;
+    lastSecondOfDay_ = -1;
+    return kDateLine;
+  }
+  return IsSegmentSeparator(line) ? kSegmentLine : kOtherLine;
+}
+
+bool IgcReader::GetFix(int32_t index, double* latitude, double* longitude, double* altitude,
+                       uint32_t* time, int16_t* segment) const {
+  const bool valid = index >= 0 && index < GetFixCount();
+  const IgcFix fix = valid ? fixes_[static_cast<size_t>(index)] : IgcFix{};
+  if (latitude) *latitude = fix.latitude;
+  if (longitude) *longitude = fix.longitude;
+  if (altitude) *altitude = fix.altitude;
+  if (time) *time = fix.time;
+  if (segment) *segment = fix.segment;
+  return valid;
+}
+
+}  // namespace tv::igc

@@ -1,0 +1,70 @@
+// IgcReader: parses one IGC file into a list of fixes. A new reader serves
+// each import and is destroyed before the import returns. A derived reader
+// may take the fixes itself (ReserveFixes, AddFix) instead of the list.
+#ifndef TRACKVAULT_IGC_IGC_READER_H
+#define TRACKVAULT_IGC_IGC_READER_H
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "igc/igc_record.h"
+
+class IFTxtFile;
+
+namespace tv::igc {
+
+// One fix of the file, before the store's timezone correction.
+struct IgcFix {
+  double latitude;   // degrees, north positive
+  double longitude;  // degrees, east positive
+  double altitude;   // metres
+  uint32_t time;     // Garmin UTC seconds
+  int16_t segment;   // counted from 1
+};
+
+class IgcReader {
+ public:
+  // The longest line the reader takes: one byte under the line reader's limit.
+  static constexpr int32_t kLineBufferSize = 16383;
+
+  IgcReader() = default;
+  virtual ~IgcReader() = default;
+
+  // Reads the fixes of the file at path. False when the file cannot be opened,
+  // holds no line feed or room for its fixes cannot be had; true otherwise,
+  // also with no fix.
+  bool Load(const char* path);
+  // Parses one line (without its line end) and returns its LineKind. A date
+  // line sets the day of the following fixes; a fix's time of day more than
+  // 12 hours before the previous fix's since that date line is on the next day.
+  int32_t ParseLine(std::string_view line);
+  int32_t GetFixCount() const { return static_cast<int32_t>(fixes_.size()); }
+  // Outputs of fix `index`; false and all outputs zero for an index outside
+  // 0 to count - 1. Null outputs are skipped.
+  bool GetFix(int32_t index, double* latitude, double* longitude, double* altitude, uint32_t* time,
+              int16_t* segment) const;
+  const std::vector<IgcFix>& fixes() const { return fixes_; }
+
+ protected:
+  // Makes room for up to `capacity` fixes, a bound no file of that size can
+  // exceed; false when there is none.
+  virtual bool ReserveFixes(size_t capacity);
+  // Takes the next fix of the file (at most `capacity` of them arrive).
+  virtual void AddFix(const IgcFix& fix);
+
+ private:
+  void Clear();
+  void ReadLines(::IFTxtFile& file);
+
+  std::vector<IgcFix> fixes_;
+  int64_t dayStart_ = 0;          // Garmin UTC seconds of the current date; 0 before one
+  int64_t dayOffset_ = 0;         // seconds added by midnight roll-overs since the date line
+  int32_t lastSecondOfDay_ = -1;  // time of day of the previous fix, -1 for none
+  BRecord last_{};                // the fix parsed last
+  uint32_t lastTime_ = 0;         // its Garmin UTC time
+};
+
+}  // namespace tv::igc
+
+#endif
