@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "kml/kml_text.h"
-#include "span/segment_ranges.h"
+#include "store/segment_ranges.h"
 #include "textout/number_text.h"
 #include "textout/replacing_file.h"
 

@@ -6,7 +6,7 @@
 #include "pot/pot_file.h"
 #include "pot/pot_line.h"
 #include "pot/pot_numbers.h"
-#include "span/segment_ranges.h"
+#include "store/segment_ranges.h"
 #include "textout/number_text.h"
 #include "textout/replacing_file.h"
 

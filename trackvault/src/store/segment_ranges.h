@@ -2,8 +2,8 @@
 // its points (a segment's points are those carrying its number). Equivalent
 // to asking GetTrackSegment for each segment in turn, without rescanning the
 // track once per segment.
-#ifndef TRACKVAULT_SPAN_SEGMENT_RANGES_H
-#define TRACKVAULT_SPAN_SEGMENT_RANGES_H
+#ifndef TRACKVAULT_STORE_SEGMENT_RANGES_H
+#define TRACKVAULT_STORE_SEGMENT_RANGES_H
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "span/segment_ranges.h"
+#include "store/segment_ranges.h"
 
 #include <algorithm>
 
