@@ -39,5 +39,8 @@ int Convert(const tavrel::Args& given) {
 
 }  // namespace
 
-TAVREL_COMMAND(convert, "convert", "convert IN OUT [--waypoints|--routes]  convert by extension: reads .tvk .igc .pot, writes .tvk .igc .pot .kml", Convert);
+TAVREL_COMMAND(convert, "convert",
+               "convert IN OUT [--waypoints|--routes]  convert by extension: reads .tvk .igc .pot, "
+               "writes .tvk .igc .pot .kml",
+               Convert);
 #endif

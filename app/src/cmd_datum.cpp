@@ -29,7 +29,8 @@ std::string TakeUtf8(OleStr s) {
 std::string Number(double value, int decimals = -1) {
   char buf[64];
   const auto r = decimals < 0 ? std::to_chars(buf, buf + sizeof buf, value)
-                              : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+                              : std::to_chars(buf, buf + sizeof buf, value,
+                                              std::chars_format::fixed, decimals);
   return std::string(buf, r.ptr);
 }
 
@@ -42,9 +43,9 @@ int List() {
     OleStr desc = nullptr;
     GetDatumName_TVSH(&name);
     GetDatumDesc_TVSH(&desc);
-    out += std::to_string(i) + "\t" + TakeUtf8(name) + "\t" + TakeUtf8(desc) + "\t" + Number(DeltaA_TVSH()) +
-           "\t" + Number(DeltaF_TVSH()) + "\t" + Number(DeltaX_TVSH()) + "\t" + Number(DeltaY_TVSH()) + "\t" +
-           Number(DeltaZ_TVSH()) + "\n";
+    out += std::to_string(i) + "\t" + TakeUtf8(name) + "\t" + TakeUtf8(desc) + "\t" +
+           Number(DeltaA_TVSH()) + "\t" + Number(DeltaF_TVSH()) + "\t" + Number(DeltaX_TVSH()) +
+           "\t" + Number(DeltaY_TVSH()) + "\t" + Number(DeltaZ_TVSH()) + "\n";
   }
   SelectDatum_TVSH(kept);
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -79,7 +80,8 @@ bool ParsePosition(const std::vector<std::string>& fields, Position* p, std::str
   p->height = 0.0;
   if (!ParseNumber(fields[0], &p->latitude) || !ParseNumber(fields[1], &p->longitude) ||
       (fields.size() == 3 && !ParseNumber(fields[2], &p->height))) {
-    *error = "not a number in '" + fields[0] + " " + fields[1] + (fields.size() == 3 ? " " + fields[2] : "") + "'";
+    *error = "not a number in '" + fields[0] + " " + fields[1] +
+             (fields.size() == 3 ? " " + fields[2] : "") + "'";
     return false;
   }
   if (std::fabs(p->latitude) > 90.0) {
@@ -95,11 +97,13 @@ Position Convert(int32_t from, int32_t to, Position p) {
   const int32_t wgs84 = GetWGS84Number_TVSH();
   if (from != wgs84) {
     SelectDatum_TVSH(from);
-    ConvertDatum_toWGS84_TVSH(p.latitude, p.longitude, p.height, &p.latitude, &p.longitude, &p.height);
+    ConvertDatum_toWGS84_TVSH(p.latitude, p.longitude, p.height, &p.latitude, &p.longitude,
+                              &p.height);
   }
   if (to != wgs84) {
     SelectDatum_TVSH(to);
-    ConvertDatum_toLocal_TVSH(p.latitude, p.longitude, p.height, &p.latitude, &p.longitude, &p.height);
+    ConvertDatum_toLocal_TVSH(p.latitude, p.longitude, p.height, &p.latitude, &p.longitude,
+                              &p.height);
   }
   return p;
 }
@@ -163,16 +167,19 @@ int ConvertCommand(Args args) {
 int Datum(const Args& args) {
   if (args.empty()) return tavrel::Fail("datum: expected 'list' or 'convert'");
   const Args rest(args.begin() + 1, args.end());
-  if (args[0] == "list") return rest.empty() ? List() : tavrel::Fail("datum list takes no arguments");
+  if (args[0] == "list")
+    return rest.empty() ? List() : tavrel::Fail("datum list takes no arguments");
   if (args[0] == "convert") return ConvertCommand(rest);
   return tavrel::Fail("datum: unknown action '" + args[0] + "'");
 }
 
 }  // namespace
 
-TAVREL_COMMAND(datum, "datum",
-               "datum list | convert [--from NAME] [--to NAME] [LAT LON [HEIGHT]]   list the datums; convert "
-               "degrees/metres between datums (default WGS 84), reading lines of stdin when no position is given",
-               Datum);
+TAVREL_COMMAND(
+    datum, "datum",
+    "datum list | convert [--from NAME] [--to NAME] [LAT LON [HEIGHT]]   list the datums; convert "
+    "degrees/metres between datums (default WGS 84), reading lines of stdin when no position is "
+    "given",
+    Datum);
 
 #endif

@@ -28,6 +28,7 @@ int Trim(const tavrel::Args& args) {
 
 }  // namespace
 
-TAVREL_COMMAND(trim, "trim", "trim IN OUT          drop the standing-still points around each flight", Trim);
+TAVREL_COMMAND(trim, "trim",
+               "trim IN OUT          drop the standing-still points around each flight", Trim);
 
 #endif

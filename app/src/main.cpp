@@ -18,7 +18,9 @@ bool RegisterCommand(const Command& cmd) {
   return true;
 }
 
-const std::vector<Command>& Commands() { return Registry(); }
+const std::vector<Command>& Commands() {
+  return Registry();
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tavrel: %s\n", message.c_str());

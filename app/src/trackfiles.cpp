@@ -16,8 +16,12 @@ namespace {
 // Data kinds of the text file exports.
 constexpr int32_t kTracks = 1, kWaypoints = 2, kRoutes = 3;
 
-bool ReadNative(const std::string& p) { return Load_TVTK(p.c_str()) != 0; }
-bool WriteNative(const std::string& p) { return Save_TVTK(p.c_str()) != 0; }
+bool ReadNative(const std::string& p) {
+  return Load_TVTK(p.c_str()) != 0;
+}
+bool WriteNative(const std::string& p) {
+  return Save_TVTK(p.c_str()) != 0;
+}
 // IGC fixes are UTC; the import places each date at the machine's local
 // standard midnight and takes the store's offset off again, so the offset
 // must be the machine's standard-time bias for the points to come out in UTC.
@@ -31,14 +35,17 @@ bool WriteIgc(const std::string& p) {
 // A POT file may hold any of the three kinds; it read when one of them was.
 bool ReadPot(const std::string& p) {
   bool any = false;
-  for (int32_t kind : {kTracks, kWaypoints, kRoutes}) any = ReadPOTFile_TVTK(p.c_str(), kind) || any;
+  for (int32_t kind : {kTracks, kWaypoints, kRoutes})
+    any = ReadPOTFile_TVTK(p.c_str(), kind) || any;
   return any;
 }
 // Tracks in WGS 84, which needs no shift.
 bool WritePot(const std::string& p) {
   return WritePOTFile_TVTK(p.c_str(), kTracks, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
 }
-bool WriteKml(const std::string& p) { return WriteKMLFile_TVTK(p.c_str(), kTracks) != 0; }
+bool WriteKml(const std::string& p) {
+  return WriteKMLFile_TVTK(p.c_str(), kTracks) != 0;
+}
 
 const TrackFormat kFormats[] = {
     {".tvk", "native track", ReadNative, WriteNative},
@@ -79,7 +86,8 @@ std::string KnownExtensions(bool reading) {
 bool ReadTrackFile(const std::string& path, std::string* error) {
   const TrackFormat* f = FormatOf(path);
   if (!f || !f->read) {
-    *error = "cannot read '" + path + "': not a track file this program reads (" + KnownExtensions(true) + ")";
+    *error = "cannot read '" + path + "': not a track file this program reads (" +
+             KnownExtensions(true) + ")";
     return false;
   }
   struct stat st;
@@ -108,7 +116,8 @@ bool ReadTrackFile(const std::string& path, std::string* error) {
 bool WriteTrackFile(const std::string& path, std::string* error) {
   const TrackFormat* f = FormatOf(path);
   if (!f || !f->write) {
-    *error = "cannot write '" + path + "': not a track file this program writes (" + KnownExtensions(false) + ")";
+    *error = "cannot write '" + path + "': not a track file this program writes (" +
+             KnownExtensions(false) + ")";
     return false;
   }
   if (!f->write(path)) {
@@ -124,12 +133,15 @@ bool WriteTrackFileKind(const std::string& path, int32_t kind, std::string* erro
   if (kind == 1 || ext == ".tvk") return WriteTrackFile(path, error);
 #ifdef TV_HAVE_TRACKVAULT
   bool ok = false;
-  if (ext == ".pot") ok = WritePOTFile_TVTK(path.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
+  if (ext == ".pot")
+    ok = WritePOTFile_TVTK(path.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
   if (ext == ".kml") ok = WriteKMLFile_TVTK(path.c_str(), kind) != 0;
   if (ok) return true;
 #endif
-  *error = "cannot write '" + path + "': " + (ext == ".pot" || ext == ".kml" ? "write failed" :
-           "this format carries no " + std::string(kind == 2 ? "waypoints" : "routes"));
+  *error = "cannot write '" + path + "': " +
+           (ext == ".pot" || ext == ".kml"
+                ? "write failed"
+                : "this format carries no " + std::string(kind == 2 ? "waypoints" : "routes"));
   return false;
 }
 

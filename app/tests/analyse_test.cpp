@@ -17,7 +17,6 @@ namespace {
 using tavrel::test::Tavrel;
 using RunResult = tavrel::test::RunResult;
 
-
 const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 
 #if defined(TV_HAVE_SOARSCOPE) && defined(TV_HAVE_TRACKVAULT)

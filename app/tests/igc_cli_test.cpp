@@ -14,7 +14,6 @@ namespace {
 using tavrel::test::Tavrel;
 using RunResult = tavrel::test::RunResult;
 
-
 std::string Quoted(const std::string& path) {
   return "'" + path + "'";
 }

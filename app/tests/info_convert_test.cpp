@@ -13,7 +13,6 @@ namespace {
 using tavrel::test::Tavrel;
 using Outcome = tavrel::test::RunResult;
 
-
 const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 
 #ifdef TV_HAVE_TRACKVAULT
