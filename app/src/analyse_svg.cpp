@@ -1,6 +1,5 @@
 // The altitude of a flight over time as an SVG picture, climbs and glides
 // marked as bands behind the curve, for pilots who would rather look.
-#ifdef TV_HAVE_SOARSCOPE
 
 #include <algorithm>
 #include <cmath>
@@ -146,5 +145,3 @@ std::string AnalysisSvg(const AnalysisReport& report) {
 }
 
 }  // namespace tavrel
-
-#endif

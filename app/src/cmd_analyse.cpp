@@ -2,7 +2,6 @@
 // to the flight analysis the way a desktop host does, and reports the
 // totals, the wind, the circles, the climbs and the glides (as text or JSON,
 // and as an SVG picture of the altitude over time).
-#if defined(TV_HAVE_SOARSCOPE) && defined(TV_HAVE_TRACKVAULT)
 
 #include <cctype>
 #include <charconv>
@@ -279,5 +278,3 @@ int RunAnalyse(const tavrel::Args& args) {
 }  // namespace
 
 TAVREL_COMMAND(analyse, "analyse", kSynopsis, RunAnalyse);
-
-#endif

@@ -1,6 +1,5 @@
 // tavrel convert IN OUT: reads a track file and writes it in the format of
 // OUT's extension.
-#ifdef TV_HAVE_TRACKVAULT
 #include <cstdio>
 
 #include "command.h"
@@ -43,4 +42,3 @@ TAVREL_COMMAND(convert, "convert",
                "convert IN OUT [--waypoints|--routes]  convert by extension: reads .tvk .igc .pot, "
                "writes .tvk .igc .pot .kml",
                Convert);
-#endif

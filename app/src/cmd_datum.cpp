@@ -1,6 +1,5 @@
 // tavrel datum: lists the built-in datums and converts positions between any
 // two of them (through WGS 84), using Geoshift's exports only.
-#ifdef TV_HAVE_GEOSHIFT
 
 #include <charconv>
 #include <cmath>
@@ -181,5 +180,3 @@ TAVREL_COMMAND(
     "degrees/metres between datums (default WGS 84), reading lines of stdin when no position is "
     "given",
     Datum);
-
-#endif

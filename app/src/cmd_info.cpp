@@ -1,5 +1,4 @@
 // tavrel info FILE: what a track file holds, read through Trackvault.
-#ifdef TV_HAVE_TRACKVAULT
 #include <time.h>
 
 #include <cstdio>
@@ -86,4 +85,3 @@ TAVREL_COMMAND(info, "info",
                "info FILE            tracks, points, segments, times, distances, take-off, "
                "landing, airtime, waypoints, extent (.tvk .igc .pot)",
                Info);
-#endif

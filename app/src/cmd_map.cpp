@@ -1,6 +1,5 @@
 // tavrel map: draws the tiled map around a flight (or the flight alone) into
 // an image the way a desktop host draws its window, and saves it as PNG.
-#if defined(TV_HAVE_TILECANVAS) && defined(TV_HAVE_PANFRAME)
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -12,10 +11,8 @@
 #include "command.h"
 #include "panframe/panframe.h"
 #include "tilecanvas/tilecanvas.h"
-#include "tv/dib.h"
-#ifdef TV_HAVE_TRACKVAULT
 #include "trackvault/trackvault.h"
-#endif
+#include "tv/dib.h"
 
 namespace {
 
@@ -58,7 +55,6 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
 
 // The points of the flight, read through the track store.
 bool ReadTrack(const std::string& path, std::vector<LatLon>* points) {
-#ifdef TV_HAVE_TRACKVAULT
   if (!ReadIGCFile_TVTK(path.c_str(), 1)) return false;
   const int32_t track = GetTrackCount_TVTK() - 1;
   const int32_t count = GetTrackDataCount_TVTK(track);
@@ -67,11 +63,6 @@ bool ReadTrack(const std::string& path, std::vector<LatLon>* points) {
     if (GetTrackPosition_TVTK(track, i, &lat, &lon, &alt)) points->push_back({lat, lon});
   }
   return !points->empty();
-#else
-  (void)path;
-  (void)points;
-  return false;
-#endif
 }
 
 struct Bounds {
@@ -178,4 +169,3 @@ int Map(const tavrel::Args& in) {
 }  // namespace
 
 TAVREL_COMMAND(map, "map", kSynopsis, Map);
-#endif

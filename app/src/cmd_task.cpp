@@ -1,7 +1,6 @@
 // tavrel task: competition task geometry at a turnpoint through Terrameter's
 // exports: the axis of the FAI sector, and where the shortest route through
 // three turnpoint cylinders touches each of them.
-#ifdef TV_HAVE_TERRAMETER
 
 #include <cmath>
 #include <cstdio>
@@ -85,5 +84,3 @@ int RunTask(const tavrel::Args& args) {
 }  // namespace
 
 TAVREL_COMMAND(task, "task", kSynopsis, RunTask);
-
-#endif

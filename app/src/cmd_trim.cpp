@@ -1,7 +1,6 @@
 // tavrel trim IN OUT: drops the standing-still points before take-off and
 // after landing from every segment of every track, recomputes the distances
 // and writes the tracks to OUT.
-#ifdef TV_HAVE_TRACKVAULT
 
 #include <cstdio>
 #include <string>
@@ -30,5 +29,3 @@ int Trim(const tavrel::Args& args) {
 
 TAVREL_COMMAND(trim, "trim",
                "trim IN OUT          drop the standing-still points around each flight", Trim);
-
-#endif

@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
-#ifdef TV_HAVE_TRACKVAULT
 #include "trackvault/trackvault.h"
-#endif
 
 namespace tavrel {
 namespace {
 
-#ifdef TV_HAVE_TRACKVAULT
 // Data kinds of the text file exports.
 constexpr int32_t kTracks = 1, kWaypoints = 2, kRoutes = 3;
 
@@ -53,9 +50,6 @@ const TrackFormat kFormats[] = {
     {".pot", "POT", ReadPot, WritePot},
     {".kml", "KML", nullptr, WriteKml},
 };
-#else
-const TrackFormat kFormats[] = {{"", "", nullptr, nullptr}};
-#endif
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -99,13 +93,11 @@ bool ReadTrackFile(const std::string& path, std::string* error) {
     *error = "cannot read '" + path + "': the file is empty";
     return false;
   }
-#ifdef TV_HAVE_TRACKVAULT
   DeleteTrackAll_TVTK();
   DeleteWaypointAll_TVTK();
   // Times are shown in UTC: text formats take no local-time shift (a native
   // file sets its own offset).
   SetTimezoneOffset_TVTK(0);
-#endif
   if (!f->read(path)) {
     *error = "cannot read '" + path + "': not a valid " + f->name + " file";
     return false;
@@ -131,13 +123,11 @@ bool WriteTrackFileKind(const std::string& path, int32_t kind, std::string* erro
   const TrackFormat* f = FormatOf(path);
   const std::string ext = f ? f->extension : "";
   if (kind == 1 || ext == ".tvk") return WriteTrackFile(path, error);
-#ifdef TV_HAVE_TRACKVAULT
   bool ok = false;
   if (ext == ".pot")
     ok = WritePOTFile_TVTK(path.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
   if (ext == ".kml") ok = WriteKMLFile_TVTK(path.c_str(), kind) != 0;
   if (ok) return true;
-#endif
   *error = "cannot write '" + path + "': " +
            (ext == ".pot" || ext == ".kml"
                 ? "write failed"

@@ -7,10 +7,8 @@
 #include <string>
 
 #include "tavrel_run.h"
-#include "tv/testsupport.h"
-#ifdef TV_HAVE_TRACKVAULT
 #include "trackvault/trackvault.h"
-#endif
+#include "tv/testsupport.h"
 
 namespace {
 
@@ -19,7 +17,6 @@ using RunResult = tavrel::test::RunResult;
 
 const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 
-#if defined(TV_HAVE_SOARSCOPE) && defined(TV_HAVE_TRACKVAULT)
 // The sample flight was generated with four thermals in a 5 m/s west wind.
 TEST(TavrelAnalyseTest, SampleFlightShowsItsFourClimbsAndTheWind) {
   RunResult r = Tavrel("analyse " + kSample);
@@ -78,9 +75,7 @@ TEST(TavrelAnalyseTest, BadInputFailsWithOneLine) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
   }
 }
-#endif
 
-#ifdef TV_HAVE_TERRAMETER
 TEST(TavrelTaskTest, WorkedExampleAndBadTurnpoints) {
   RunResult r = Tavrel("task 46.0,8.5 46.0,8.0 46.5,7.9");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -96,6 +91,5 @@ TEST(TavrelTaskTest, WorkedExampleAndBadTurnpoints) {
     EXPECT_EQ(r.out.rfind("tavrel: ", 0), 0u) << r.out;
   }
 }
-#endif
 
 }  // namespace

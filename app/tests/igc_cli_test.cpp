@@ -25,7 +25,6 @@ size_t BRecords(const std::string& text) {
   return n;
 }
 
-#ifdef TV_HAVE_TRACKVAULT
 TEST(TavrelIgcTest, EveryFlightLogConvertsToTheNativeFileAndBack) {
   const auto files = tv::test::SharedDataFiles("igc", ".igc");
   if (files.empty()) GTEST_SKIP() << "shared data absent";
@@ -86,6 +85,5 @@ TEST(TavrelIgcTest, BadFilesGiveOneClearLineAndFailure) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.tvk")));
   }
 }
-#endif
 
 }  // namespace

@@ -15,7 +15,6 @@ using Outcome = tavrel::test::RunResult;
 
 const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 
-#ifdef TV_HAVE_TRACKVAULT
 TEST(TavrelInfoConvert, SampleFlightThroughTheNativeFileAndBack) {
   tv::test::TempDir dir;
   const std::string tvk = dir.file("flight.tvk"), igc = dir.file("again.igc");
@@ -57,6 +56,5 @@ TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
   }
 }
-#endif
 
 }  // namespace
