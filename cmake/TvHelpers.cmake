@@ -18,6 +18,7 @@ function(tv_library)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${TV_NAME}_core PUBLIC ${TV_DEPS})
+  target_link_libraries(${TV_NAME}_core PRIVATE tv_export_guard)
 
   set(def ${CMAKE_CURRENT_SOURCE_DIR}/${TV_DEF})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tv/dib.h"
+#include "tv/export_guard.h"
 
 namespace {
 
@@ -20,22 +22,25 @@ uint32_t U32(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
+struct CloseFile {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
 // The whole file, or empty when it cannot be read or is larger than any
-// bitmap we accept.
+// bitmap we accept. The file is closed also when the buffer cannot grow.
 std::vector<uint8_t> ReadWhole(const char* path) {
   std::vector<uint8_t> bytes;
-  FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  const std::unique_ptr<FILE, CloseFile> f(path ? std::fopen(path, "rb") : nullptr);
   if (!f) return bytes;
   uint8_t block[65536];
   size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+  while ((n = std::fread(block, 1, sizeof block, f.get())) > 0) {
     if (bytes.size() + n > TV_DIB_MAX_BYTES + 65536u) {
       bytes.clear();
       break;
     }
     bytes.insert(bytes.end(), block, block + n);
   }
-  std::fclose(f);
   return bytes;
 }
 
@@ -77,9 +82,7 @@ uint32_t ReadColors(const std::vector<uint8_t>& file, const TvBitmapInfoHeader& 
   return count;
 }
 
-}  // namespace
-
-extern "C" Dib* DibReadBmpFile(const char* path) {
+Dib* ReadBmpFile(const char* path) {
   const std::vector<uint8_t> file = ReadWhole(path);
   TvBitmapInfoHeader h;
   uint32_t pixelOffset = 0, infoBytes = 0;
@@ -101,4 +104,10 @@ extern "C" Dib* DibReadBmpFile(const char* path) {
                 file.data() + pixelOffset + static_cast<size_t>(r) * stride, stride);
   }
   return dib;
+}
+
+}  // namespace
+
+extern "C" Dib* DibReadBmpFile(const char* path) {
+  return tv::Guarded(nullptr, [&] { return ReadBmpFile(path); });
 }

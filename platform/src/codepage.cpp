@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "tv/export_guard.h"
 #include "tv/platform.h"
 
 namespace {
@@ -19,7 +20,9 @@ struct CodePage {
 
 std::array<CodePage, 2> g_pages;
 
-bool Valid(int32_t which) { return which == TV_CP_ANSI || which == TV_CP_OEM; }
+bool Valid(int32_t which) {
+  return which == TV_CP_ANSI || which == TV_CP_OEM;
+}
 
 bool IsUtf8(const std::string& name) {
   return name == "UTF-8" || name == "utf-8" || name == "UTF8" || name == "utf8";
@@ -32,7 +35,8 @@ const std::string& Resolve(int32_t which) {
   } else {
     const char* set = nl_langinfo(CODESET);
     // The C/POSIX locale reports plain ASCII; its text is taken as UTF-8.
-    if (!set || !*set || std::strcmp(set, "ANSI_X3.4-1968") == 0 || std::strcmp(set, "ASCII") == 0) {
+    if (!set || !*set || std::strcmp(set, "ANSI_X3.4-1968") == 0 ||
+        std::strcmp(set, "ASCII") == 0) {
       cp.resolved = "UTF-8";
     } else {
       cp.resolved = set;
@@ -102,24 +106,8 @@ int32_t Convert(int32_t which, const char* to, const char* in, size_t n, char* o
   return result < 0 ? -1 : static_cast<int32_t>(cap - dstLeft);
 }
 
-}  // namespace
-
-extern "C" int32_t PlatformSetCodePage(int32_t which, const char* name) {
-  if (!Valid(which)) return 0;
-  if (!name || !*name) {
-    g_pages[which].explicitName.clear();
-    return 1;
-  }
-  iconv_t cd = iconv_open("UTF-16LE", name);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-  iconv_close(cd);
-  g_pages[which].explicitName = name;
-  return 1;
-}
-
-extern "C" const char* PlatformCodePage(int32_t which) { return Resolve(which).c_str(); }
-
-extern "C" int32_t PlatformCharLength(int32_t which, const char* p, size_t avail) {
+// Bytes of the character at p (see PlatformCharLength).
+int32_t CharLength(int32_t which, const char* p, size_t avail) {
   if (!p || avail == 0) return 1;
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   if (u[0] < 0x80) return 1;
@@ -142,18 +130,49 @@ extern "C" int32_t PlatformCharLength(int32_t which, const char* p, size_t avail
     srcLeft = 2;
     dst = one;
     dstLeft = sizeof one;
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0) len = 2;
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0)
+      len = 2;
   }
   iconv_close(cd);
   return len;
 }
 
-extern "C" int32_t PlatformToUtf16(int32_t which, const char* in, size_t n, uint16_t* out, size_t cap) {
+}  // namespace
+
+extern "C" int32_t PlatformSetCodePage(int32_t which, const char* name) {
+  return tv::Guarded(0, [&] {
+    if (!Valid(which)) return 0;
+    if (!name || !*name) {
+      g_pages[which].explicitName.clear();
+      return 1;
+    }
+    iconv_t cd = iconv_open("UTF-16LE", name);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    iconv_close(cd);
+    g_pages[which].explicitName = name;
+    return 1;
+  });
+}
+
+extern "C" const char* PlatformCodePage(int32_t which) {
+  return tv::Guarded("", [&] { return Resolve(which).c_str(); });
+}
+
+extern "C" int32_t PlatformCharLength(int32_t which, const char* p, size_t avail) {
+  return tv::Guarded(1, [&] { return CharLength(which, p, avail); });
+}
+
+extern "C" int32_t PlatformToUtf16(int32_t which, const char* in, size_t n, uint16_t* out,
+                                   size_t cap) {
   static const char kReplacement[2] = {static_cast<char>(0xFD), static_cast<char>(0xFF)};
-  int32_t bytes = Convert(which, "UTF-16LE", in, n, reinterpret_cast<char*>(out), cap * 2, kReplacement, 2);
-  return bytes < 0 ? -1 : bytes / 2;
+  return tv::Guarded(-1, [&] {
+    int32_t bytes =
+        Convert(which, "UTF-16LE", in, n, reinterpret_cast<char*>(out), cap * 2, kReplacement, 2);
+    return bytes < 0 ? -1 : bytes / 2;
+  });
 }
 
 extern "C" int32_t PlatformToUtf8(int32_t which, const char* in, size_t n, char* out, size_t cap) {
-  return Convert(which, "UTF-8", in, n, out, cap, "\xEF\xBF\xBD", 3);
+  return tv::Guarded(-1,
+                     [&] { return Convert(which, "UTF-8", in, n, out, cap, "\xEF\xBF\xBD", 3); });
 }

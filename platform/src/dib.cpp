@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tv/export_guard.h"
+
 static_assert(sizeof(TvBitmapInfoHeader) == 40, "bitmap information header is 40 bytes");
 static_assert(sizeof(TvRgbQuad) == 4, "colour table entry is 4 bytes");
 
@@ -11,19 +13,17 @@ namespace {
 bool SupportedDepth(uint16_t bitCount) {
   return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
 }
-}  // namespace
 
-extern "C" uint32_t DibStride(int32_t width, uint16_t bitCount) {
+uint32_t Stride(int32_t width, uint16_t bitCount) {
   if (width <= 0 || !SupportedDepth(bitCount)) return 0;
   const uint64_t bits = static_cast<uint64_t>(width) * bitCount;
   const uint64_t stride = (bits + 31) / 32 * 4;
   return stride > TV_DIB_MAX_BYTES ? 0 : static_cast<uint32_t>(stride);
 }
 
-extern "C" Dib* DibCreate(const TvBitmapInfoHeader* header, const TvRgbQuad* colors,
-                          uint32_t colorCount) {
+Dib* Create(const TvBitmapInfoHeader* header, const TvRgbQuad* colors, uint32_t colorCount) {
   if (!header || header->height <= 0 || header->compression != 0) return nullptr;
-  const uint32_t stride = DibStride(header->width, header->bitCount);
+  const uint32_t stride = Stride(header->width, header->bitCount);
   if (stride == 0) return nullptr;
   const uint64_t bytes = static_cast<uint64_t>(stride) * static_cast<uint32_t>(header->height);
   if (bytes > TV_DIB_MAX_BYTES) return nullptr;
@@ -44,8 +44,21 @@ extern "C" Dib* DibCreate(const TvBitmapInfoHeader* header, const TvRgbQuad* col
   return dib;
 }
 
+}  // namespace
+
+extern "C" uint32_t DibStride(int32_t width, uint16_t bitCount) {
+  return tv::Guarded(0u, [&] { return Stride(width, bitCount); });
+}
+
+extern "C" Dib* DibCreate(const TvBitmapInfoHeader* header, const TvRgbQuad* colors,
+                          uint32_t colorCount) {
+  return tv::Guarded(nullptr, [&] { return Create(header, colors, colorCount); });
+}
+
 extern "C" void DibDelete(Dib* dib) {
-  if (!dib) return;
-  std::free(dib->bits);
-  std::free(dib);
+  tv::Guarded([&] {
+    if (!dib) return;
+    std::free(dib->bits);
+    std::free(dib);
+  });
 }

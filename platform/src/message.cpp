@@ -1,6 +1,7 @@
 // Messages to the user go through a handler the host installs.
 #include <cstdio>
 
+#include "tv/export_guard.h"
 #include "tv/platform.h"
 
 namespace {
@@ -13,10 +14,13 @@ void* g_user = nullptr;
 }  // namespace
 
 extern "C" void PlatformSetMessageHandler(TvMessageHandler handler, void* user) {
-  g_handler = handler ? handler : DefaultHandler;
-  g_user = handler ? user : nullptr;
+  tv::Guarded([&] {
+    g_handler = handler ? handler : DefaultHandler;
+    g_user = handler ? user : nullptr;
+  });
 }
 
+// The handler is the host's: whatever it throws ends here.
 extern "C" void PlatformMessageBox(const char* caption, const char* text) {
-  g_handler(caption ? caption : "", text ? text : "", g_user);
+  tv::Guarded([&] { g_handler(caption ? caption : "", text ? text : "", g_user); });
 }

@@ -3,46 +3,18 @@
 #include <cstring>
 #include <vector>
 
+#include "tv/export_guard.h"
 #include "tv/platform.h"
 
 namespace {
 constexpr size_t kPrefix = sizeof(uint32_t);
 
-uint32_t* Header(OleStr s) { return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(s) - kPrefix); }
-}  // namespace
-
-extern "C" OleStr OleStrAlloc(const uint16_t* units, uint32_t count) {
-  if (count > (UINT32_MAX - kPrefix - 2) / 2) return nullptr;
-  const size_t bytes = size_t{count} * 2;
-  char* block = static_cast<char*>(std::malloc(kPrefix + bytes + 2));
-  if (!block) return nullptr;
-  const uint32_t len = static_cast<uint32_t>(bytes);
-  std::memcpy(block, &len, kPrefix);
-  OleStr s = reinterpret_cast<OleStr>(block + kPrefix);
-  if (units) {
-    std::memcpy(s, units, bytes);
-  } else {
-    std::memset(s, 0, bytes);
-  }
-  s[count] = 0;
-  return s;
+uint32_t* Header(OleStr s) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(s) - kPrefix);
 }
 
-extern "C" uint32_t OleStrLen(OleStr s) { return s ? *Header(s) / 2 : 0; }
-
-extern "C" void OleStrFree(OleStr s) {
-  if (s) std::free(Header(s));
-}
-
-extern "C" OleStr OleStrFromAnsi(const char* text, uint32_t maxBytes) {
-  if (!text) return OleStrAlloc(nullptr, 0);
-  const size_t n = strnlen(text, maxBytes);
-  std::vector<uint16_t> units(n + 1);
-  int32_t got = PlatformToUtf16(TV_CP_ANSI, text, n, units.data(), units.size());
-  return OleStrAlloc(units.data(), got > 0 ? static_cast<uint32_t>(got) : 0);
-}
-
-extern "C" int32_t OleStrToUtf8(OleStr s, char* out, size_t cap) {
+// The string as NUL-terminated UTF-8 in out[cap]; bytes written, or -1.
+int32_t Utf8Text(OleStr s, char* out, size_t cap) {
   if (!out || cap == 0) return -1;
   size_t w = 0;
   const uint32_t n = OleStrLen(s);
@@ -84,4 +56,48 @@ extern "C" int32_t OleStrToUtf8(OleStr s, char* out, size_t cap) {
   }
   out[w] = 0;
   return static_cast<int32_t>(w);
+}
+}  // namespace
+
+extern "C" OleStr OleStrAlloc(const uint16_t* units, uint32_t count) {
+  return tv::Guarded(nullptr, [&]() -> OleStr {
+    if (count > (UINT32_MAX - kPrefix - 2) / 2) return nullptr;
+    const size_t bytes = size_t{count} * 2;
+    char* block = static_cast<char*>(std::malloc(kPrefix + bytes + 2));
+    if (!block) return nullptr;
+    const uint32_t len = static_cast<uint32_t>(bytes);
+    std::memcpy(block, &len, kPrefix);
+    OleStr s = reinterpret_cast<OleStr>(block + kPrefix);
+    if (units) {
+      std::memcpy(s, units, bytes);
+    } else {
+      std::memset(s, 0, bytes);
+    }
+    s[count] = 0;
+    return s;
+  });
+}
+
+extern "C" uint32_t OleStrLen(OleStr s) {
+  return tv::Guarded(0u, [&] { return s ? *Header(s) / 2 : 0; });
+}
+
+extern "C" void OleStrFree(OleStr s) {
+  tv::Guarded([&] {
+    if (s) std::free(Header(s));
+  });
+}
+
+extern "C" OleStr OleStrFromAnsi(const char* text, uint32_t maxBytes) {
+  return tv::Guarded(nullptr, [&] {
+    if (!text) return OleStrAlloc(nullptr, 0);
+    const size_t n = strnlen(text, maxBytes);
+    std::vector<uint16_t> units(n + 1);
+    int32_t got = PlatformToUtf16(TV_CP_ANSI, text, n, units.data(), units.size());
+    return OleStrAlloc(units.data(), got > 0 ? static_cast<uint32_t>(got) : 0);
+  });
+}
+
+extern "C" int32_t OleStrToUtf8(OleStr s, char* out, size_t cap) {
+  return tv::Guarded(-1, [&] { return Utf8Text(s, out, cap); });
 }

@@ -1,14 +1,17 @@
 // Temporary files made with mkstemp.
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <stdlib.h>
-
+#include "tv/export_guard.h"
 #include "tv/platform.h"
 
-extern "C" int PlatformTempFile(const char* dir, const char* prefix, char* path, size_t cap) {
+namespace {
+
+int TempFile(const char* dir, const char* prefix, char* path, size_t cap) {
   std::string base;
   if (dir && *dir) {
     base = dir;
@@ -24,4 +27,10 @@ extern "C" int PlatformTempFile(const char* dir, const char* prefix, char* path,
   int fd = mkstemp(path);
   if (fd < 0) path[0] = 0;
   return fd;
+}
+
+}  // namespace
+
+extern "C" int PlatformTempFile(const char* dir, const char* prefix, char* path, size_t cap) {
+  return tv::Guarded(-1, [&] { return TempFile(dir, prefix, path, cap); });
 }

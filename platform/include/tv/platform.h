@@ -2,6 +2,8 @@
 // handler, code pages, the time zone and the calendar, temporary files.
 // One shared library (libtvplatform.so), so every library of a process shares
 // the message handler and the code page choice.
+// No function lets an exception out: one that cannot finish (memory running
+// out) gives its failure result, as each says.
 #ifndef TV_PLATFORM_H
 #define TV_PLATFORM_H
 
@@ -28,7 +30,8 @@ TV_PLATFORM_API uint32_t OleStrLen(OleStr s);
 // Releases a string of OleStrAlloc; null is ignored.
 TV_PLATFORM_API void OleStrFree(OleStr s);
 // New string holding the ANSI text `text` (up to its NUL, at most `maxBytes`
-// bytes) converted through the ANSI code page; null text gives "".
+// bytes) converted through the ANSI code page; null text gives "". Returns
+// null only when memory runs out.
 TV_PLATFORM_API OleStr OleStrFromAnsi(const char* text, uint32_t maxBytes);
 // Writes the string as NUL-terminated UTF-8 into out[cap]; returns the bytes
 // written without the NUL, or -1 when it does not fit or cap is 0.
@@ -48,7 +51,7 @@ enum { TV_CP_ANSI = 0, TV_CP_OEM = 1 };
 // OEM text of the libraries; null or "" goes back to the LC_CTYPE locale's
 // (UTF-8 in the C/POSIX locale). Returns 1, or 0 for a name iconv lacks.
 TV_PLATFORM_API int32_t PlatformSetCodePage(int32_t which, const char* name);
-// The iconv name of the code page in force.
+// The iconv name of the code page in force ("" when it cannot be told).
 TV_PLATFORM_API const char* PlatformCodePage(int32_t which);
 // Bytes of the character that starts at p (1 for a single byte, 2 for a
 // legal double-byte pair, up to 4 in UTF-8), looking at no more than avail
@@ -57,8 +60,10 @@ TV_PLATFORM_API int32_t PlatformCharLength(int32_t which, const char* p, size_t 
 // Converts n bytes of text to UTF-16 (out[cap] units) or UTF-8 (out[cap]
 // bytes). Bytes the code page cannot map become U+FFFD. Returns the units or
 // bytes written (no terminator added), or -1 when out is too small.
-TV_PLATFORM_API int32_t PlatformToUtf16(int32_t which, const char* in, size_t n, uint16_t* out, size_t cap);
-TV_PLATFORM_API int32_t PlatformToUtf8(int32_t which, const char* in, size_t n, char* out, size_t cap);
+TV_PLATFORM_API int32_t PlatformToUtf16(int32_t which, const char* in, size_t n, uint16_t* out,
+                                        size_t cap);
+TV_PLATFORM_API int32_t PlatformToUtf8(int32_t which, const char* in, size_t n, char* out,
+                                       size_t cap);
 
 // ---- Time zone and calendar ----------------------------------------------
 // The machine's standard-time bias: seconds that, added to local time, give
@@ -74,7 +79,8 @@ typedef struct TvSystemTime {
 // months and days are carried over arithmetically).
 TV_PLATFORM_API int64_t PlatformDaysFromCivil(int64_t year, int32_t month, int32_t day);
 // Date of a day count since 1970-01-01.
-TV_PLATFORM_API void PlatformCivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day);
+TV_PLATFORM_API void PlatformCivilFromDays(int64_t days, int32_t* year, int32_t* month,
+                                           int32_t* day);
 // 100-nanosecond ticks since 1601-01-01 00:00:00 of the fields, no zone applied.
 TV_PLATFORM_API int64_t PlatformSystemTimeToFileTime(const TvSystemTime* st);
 // Fields of a tick count since 1601-01-01 (dayOfWeek 0 = Sunday).
