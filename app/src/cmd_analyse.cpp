@@ -76,7 +76,8 @@ bool ReadFlight(const Options& o, int32_t* track, std::string* error) {
   SetTimezoneOffset_TVTK(0);
   int32_t before = GetTrackCount_TVTK();
   bool igc = EndsWithIgc(o.file);
-  bool read = igc ? ReadIGCFile_TVTK(o.file.c_str(), 1) != 0 : Load_TVTK(o.file.c_str()) != 0;
+  bool read = igc ? ReadIGCFile_TVTK(o.file.c_str(), TVTK_KIND_TRACKS) != 0
+                  : Load_TVTK(o.file.c_str()) != 0;
   if (!read || GetTrackCount_TVTK() <= before) {
     return *error = "cannot read a flight from '" + o.file + "' (" +
                     (igc ? "an IGC file with fixes" : "a native track file with a track") + ")",

@@ -8,29 +8,27 @@
 
 namespace {
 
-// --waypoints or --routes: the kind of data a POT or KML output holds.
-int32_t TakeKind(tavrel::Args& args) {
+constexpr const char* kUsage = "usage: tavrel convert IN OUT [--waypoints|--routes]";
+
+// --waypoints or --routes: the kind of data a POT or KML output holds
+// (tracks unless one is given); false when both are.
+bool TakeKind(tavrel::Args& args, TvtkDataKind* kind) {
   const bool waypoints = tavrel::TakeFlag(args, "--waypoints");
   const bool routes = tavrel::TakeFlag(args, "--routes");
-  if (waypoints && routes) return 0;
-  return waypoints ? 2 : routes ? 3 : 1;
+  *kind = waypoints ? TVTK_KIND_WAYPOINTS : routes ? TVTK_KIND_ROUTES : TVTK_KIND_TRACKS;
+  return !(waypoints && routes);
 }
 
 int Convert(const tavrel::Args& given) {
   tavrel::Args args = given;
-  const int32_t kind = TakeKind(args);
-  if (kind == 0) return tavrel::Fail("--waypoints and --routes exclude each other");
-  if (args.size() != 2) return tavrel::Fail("usage: tavrel convert IN OUT [--waypoints|--routes]");
+  TvtkDataKind kind;
+  if (!TakeKind(args, &kind)) return tavrel::Fail("--waypoints and --routes exclude each other");
+  if (args.size() != 2) return tavrel::Fail(kUsage);
   std::string error;
-  if (!tavrel::FormatOf(args[1]) || !tavrel::FormatOf(args[1])->write) {
-    return tavrel::Fail("cannot write '" + args[1] + "': not a track file this program writes (" +
-                        tavrel::KnownExtensions(false) + ")");
+  if (!tavrel::IsWritable(args[1], &error) || !tavrel::ReadTrackFile(args[0], &error) ||
+      !tavrel::WriteTrackFile(args[1], kind, &error)) {
+    return tavrel::Fail(error);
   }
-  if (!tavrel::ReadTrackFile(args[0], &error)) return tavrel::Fail(error);
-  if (GetTrackCount_TVTK() == 0 && tavrel::FormatOf(args[1])->extension == std::string(".igc")) {
-    return tavrel::Fail("'" + args[0] + "' holds no track to write as IGC");
-  }
-  if (!tavrel::WriteTrackFileKind(args[1], kind, &error)) return tavrel::Fail(error);
   std::printf("%s -> %s: %d tracks, %d waypoints\n", args[0].c_str(), args[1].c_str(),
               GetTrackCount_TVTK(), GetWaypointCount_TVTK());
   return 0;

@@ -55,7 +55,7 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
 
 // The points of the flight, read through the track store.
 bool ReadTrack(const std::string& path, std::vector<LatLon>* points) {
-  if (!ReadIGCFile_TVTK(path.c_str(), 1)) return false;
+  if (!ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS)) return false;
   const int32_t track = GetTrackCount_TVTK() - 1;
   const int32_t count = GetTrackDataCount_TVTK(track);
   for (int32_t i = 0; i < count; ++i) {

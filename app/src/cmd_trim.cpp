@@ -21,7 +21,7 @@ int Trim(const tavrel::Args& args) {
     UpdateDistance_TVTK(t, 0.0);
     std::printf("track %d: %d of %d points kept\n", t, GetTrackDataCount_TVTK(t), before);
   }
-  if (!tavrel::WriteTrackFile(args[1], &error)) return tavrel::Fail(error);
+  if (!tavrel::WriteTrackFile(args[1], TVTK_KIND_TRACKS, &error)) return tavrel::Fail(error);
   return 0;
 }
 

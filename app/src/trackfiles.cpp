@@ -10,13 +10,23 @@
 namespace tavrel {
 namespace {
 
-// Data kinds of the text file exports.
-constexpr int32_t kTracks = 1, kWaypoints = 2, kRoutes = 3;
+// One format: its extension (lower case, with the dot), a reader that adds
+// the file's contents to the store and a writer of one kind of the store's
+// data (null when the format is not read or not written). Both return true on
+// success.
+struct TrackFormat {
+  const char* extension;
+  const char* name;
+  bool (*read)(const std::string& path);
+  bool (*write)(const std::string& path, TvtkDataKind kind);
+  bool tracksOnly;  // the format carries no waypoints or routes
+};
 
 bool ReadNative(const std::string& p) {
   return Load_TVTK(p.c_str()) != 0;
 }
-bool WriteNative(const std::string& p) {
+// A native file holds the whole store, whatever the kind.
+bool WriteNative(const std::string& p, TvtkDataKind) {
   return Save_TVTK(p.c_str()) != 0;
 }
 // IGC fixes are UTC; the import places each date at the machine's local
@@ -24,31 +34,31 @@ bool WriteNative(const std::string& p) {
 // must be the machine's standard-time bias for the points to come out in UTC.
 bool ReadIgc(const std::string& p) {
   SetTimezoneOffset_TVTK(PlatformTimezoneBias());
-  return ReadIGCFile_TVTK(p.c_str(), kTracks) != 0;
+  return ReadIGCFile_TVTK(p.c_str(), TVTK_KIND_TRACKS) != 0;
 }
-bool WriteIgc(const std::string& p) {
-  return WriteIGCFile_TVTK(p.c_str(), kTracks, nullptr, nullptr) != 0;
+bool WriteIgc(const std::string& p, TvtkDataKind kind) {
+  return WriteIGCFile_TVTK(p.c_str(), kind, nullptr, nullptr) != 0;
 }
 // A POT file may hold any of the three kinds; it read when one of them was.
 bool ReadPot(const std::string& p) {
   bool any = false;
-  for (int32_t kind : {kTracks, kWaypoints, kRoutes})
+  for (TvtkDataKind kind : {TVTK_KIND_TRACKS, TVTK_KIND_WAYPOINTS, TVTK_KIND_ROUTES})
     any = ReadPOTFile_TVTK(p.c_str(), kind) || any;
   return any;
 }
-// Tracks in WGS 84, which needs no shift.
-bool WritePot(const std::string& p) {
-  return WritePOTFile_TVTK(p.c_str(), kTracks, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
+// In WGS 84, which needs no shift.
+bool WritePot(const std::string& p, TvtkDataKind kind) {
+  return WritePOTFile_TVTK(p.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
 }
-bool WriteKml(const std::string& p) {
-  return WriteKMLFile_TVTK(p.c_str(), kTracks) != 0;
+bool WriteKml(const std::string& p, TvtkDataKind kind) {
+  return WriteKMLFile_TVTK(p.c_str(), kind) != 0;
 }
 
 const TrackFormat kFormats[] = {
-    {".tvk", "native track", ReadNative, WriteNative},
-    {".igc", "IGC", ReadIgc, WriteIgc},
-    {".pot", "POT", ReadPot, WritePot},
-    {".kml", "KML", nullptr, WriteKml},
+    {".tvk", "native track", ReadNative, WriteNative, false},
+    {".igc", "IGC", ReadIgc, WriteIgc, true},
+    {".pot", "POT", ReadPot, WritePot, false},
+    {".kml", "KML", nullptr, WriteKml, false},
 };
 
 std::string Lower(std::string s) {
@@ -56,17 +66,17 @@ std::string Lower(std::string s) {
   return s;
 }
 
-}  // namespace
-
 const TrackFormat* FormatOf(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return nullptr;
   const std::string ext = Lower(path.substr(dot));
   for (const auto& f : kFormats) {
-    if (*f.extension && ext == f.extension) return &f;
+    if (ext == f.extension) return &f;
   }
   return nullptr;
 }
+
+}  // namespace
 
 std::string KnownExtensions(bool reading) {
   std::string list;
@@ -105,34 +115,31 @@ bool ReadTrackFile(const std::string& path, std::string* error) {
   return true;
 }
 
-bool WriteTrackFile(const std::string& path, std::string* error) {
+bool IsWritable(const std::string& path, std::string* error) {
   const TrackFormat* f = FormatOf(path);
-  if (!f || !f->write) {
-    *error = "cannot write '" + path + "': not a track file this program writes (" +
-             KnownExtensions(false) + ")";
+  if (f && f->write) return true;
+  *error = "cannot write '" + path + "': not a track file this program writes (" +
+           KnownExtensions(false) + ")";
+  return false;
+}
+
+bool WriteTrackFile(const std::string& path, TvtkDataKind kind, std::string* error) {
+  if (!IsWritable(path, error)) return false;
+  const TrackFormat* f = FormatOf(path);
+  if (f->tracksOnly && kind != TVTK_KIND_TRACKS) {
+    *error = "cannot write '" + path + "': this format carries no " +
+             (kind == TVTK_KIND_WAYPOINTS ? "waypoints" : "routes");
     return false;
   }
-  if (!f->write(path)) {
+  if (f->tracksOnly && GetTrackCount_TVTK() == 0) {
+    *error = "cannot write '" + path + "': there is no track to write as " + f->name;
+    return false;
+  }
+  if (!f->write(path, kind)) {
     *error = "cannot write '" + path + "' as a " + f->name + " file";
     return false;
   }
   return true;
-}
-
-bool WriteTrackFileKind(const std::string& path, int32_t kind, std::string* error) {
-  const TrackFormat* f = FormatOf(path);
-  const std::string ext = f ? f->extension : "";
-  if (kind == 1 || ext == ".tvk") return WriteTrackFile(path, error);
-  bool ok = false;
-  if (ext == ".pot")
-    ok = WritePOTFile_TVTK(path.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
-  if (ext == ".kml") ok = WriteKMLFile_TVTK(path.c_str(), kind) != 0;
-  if (ok) return true;
-  *error = "cannot write '" + path + "': " +
-           (ext == ".pot" || ext == ".kml"
-                ? "write failed"
-                : "this format carries no " + std::string(kind == 2 ? "waypoints" : "routes"));
-  return false;
 }
 
 }  // namespace tavrel

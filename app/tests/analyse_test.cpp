@@ -46,7 +46,7 @@ TEST(TavrelAnalyseTest, JsonAndSvgForms) {
 TEST(TavrelAnalyseTest, NativeTrackFileGivesTheSameAnalysis) {
   tv::test::TempDir dir;
   std::string native = dir.file("sample.tvk");
-  ASSERT_EQ(ReadIGCFile_TVTK(kSample.c_str(), 1), 1);
+  ASSERT_EQ(ReadIGCFile_TVTK(kSample.c_str(), TVTK_KIND_TRACKS), 1);
   ASSERT_EQ(Save_TVTK(native.c_str()), 1);
   RunResult a = Tavrel("analyse " + kSample + " --json");
   RunResult b = Tavrel("analyse " + native + " --json");

@@ -45,6 +45,10 @@ TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
       {"info " + dir.write("bad.igc", "nothing here\r\n"), "not a valid IGC file"},
       {"info " + dir.write("x.doc", "x"), "not a track file this program reads"},
       {"convert " + kSample + " " + dir.file("out.doc"), "not a track file this program writes"},
+      {"convert " + kSample + " " + dir.file("w.igc") + " --waypoints",
+       "this format carries no waypoints"},
+      {"convert " + kSample + " " + dir.file("w.pot") + " --waypoints --routes",
+       "exclude each other"},
       {"info", "usage: tavrel info FILE"},
   };
   for (const auto& c : cases) {

@@ -31,6 +31,12 @@
 extern "C" {
 #endif
 
+/* Data kinds: which collection of the store a file export reads or writes
+ * (the `kind` argument of ReadPOTFile_TVTK, WritePOTFile_TVTK,
+ * WriteKMLFile_TVTK, ReadIGCFile_TVTK and WriteIGCFile_TVTK). IGC files
+ * carry tracks only. */
+enum TvtkDataKind { TVTK_KIND_TRACKS = 1, TVTK_KIND_WAYPOINTS = 2, TVTK_KIND_ROUTES = 3 };
+
 /* ---- Native track file ----------------------------------------------------- */
 /* Saves the whole store (tracks, waypoints, routes, timezone offset) to the
  * file at `path` (ANSI). The file is written beside the target under another
