@@ -43,10 +43,6 @@ struct AnalysisReport {
   std::vector<GlideRow> glides;
 };
 
-// Shortest text that reads back as the same double, or fixed decimals when
-// decimals >= 0; always a point as the decimal separator.
-std::string Num(double value, int decimals = -1);
-
 // Altitude over time with the climbs and glides marked, as an SVG document.
 std::string AnalysisSvg(const AnalysisReport& report);
 

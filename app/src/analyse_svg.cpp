@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "analyse_report.h"
-#include "time_text.h"
+#include "report_text.h"
 
 namespace tavrel {
 namespace {
@@ -43,9 +43,9 @@ Frame MakeFrame(const std::vector<FlightPoint>& p) {
 }
 
 std::string Band(const Frame& f, double t0, double t1, const char* colour) {
-  return "<rect x=\"" + Num(f.X(t0), 1) + "\" y=\"" + Num(kTop, 1) + "\" width=\"" +
-         Num(std::max(1.0, f.X(t1) - f.X(t0)), 1) + "\" height=\"" +
-         Num(kHeight - kTop - kBottom, 1) + "\" fill=\"" + colour + "\"/>\n";
+  return "<rect x=\"" + Number(f.X(t0), 1) + "\" y=\"" + Number(kTop, 1) + "\" width=\"" +
+         Number(std::max(1.0, f.X(t1) - f.X(t0)), 1) + "\" height=\"" +
+         Number(kHeight - kTop - kBottom, 1) + "\" fill=\"" + colour + "\"/>\n";
 }
 
 std::string Bands(const AnalysisReport& r, const Frame& f) {
@@ -65,19 +65,19 @@ std::string Curve(const AnalysisReport& r, const Frame& f) {
   size_t stride = r.points.size() / kMaxCurvePoints + 1;
   std::string out = "<polyline fill=\"none\" stroke=\"#b01818\" stroke-width=\"1.2\" points=\"";
   for (size_t i = 0; i < r.points.size(); i += stride) {
-    out += Num(f.X(r.points[i].time), 1) + "," + Num(f.Y(r.points[i].alt), 1) + " ";
+    out += Number(f.X(r.points[i].time), 1) + "," + Number(f.Y(r.points[i].alt), 1) + " ";
   }
   return out + "\"/>\n";
 }
 
 std::string Text(double x, double y, const std::string& text, const char* anchor) {
-  return "<text x=\"" + Num(x, 1) + "\" y=\"" + Num(y, 1) + "\" text-anchor=\"" + anchor + "\">" +
-         text + "</text>\n";
+  return "<text x=\"" + Number(x, 1) + "\" y=\"" + Number(y, 1) + "\" text-anchor=\"" + anchor +
+         "\">" + text + "</text>\n";
 }
 
 std::string Line(double x0, double y0, double x1, double y1, const char* colour) {
-  return "<line x1=\"" + Num(x0, 1) + "\" y1=\"" + Num(y0, 1) + "\" x2=\"" + Num(x1, 1) +
-         "\" y2=\"" + Num(y1, 1) + "\" stroke=\"" + colour + "\"/>\n";
+  return "<line x1=\"" + Number(x0, 1) + "\" y1=\"" + Number(y0, 1) + "\" x2=\"" + Number(x1, 1) +
+         "\" y2=\"" + Number(y1, 1) + "\" stroke=\"" + colour + "\"/>\n";
 }
 
 std::string Axes(const Frame& f) {
@@ -87,7 +87,7 @@ std::string Axes(const Frame& f) {
   double as = TickStep(f.a1 - f.a0, kAltSteps, 6);
   for (double a = std::ceil(f.a0 / as) * as; a <= f.a1; a += as) {
     out += Line(kLeft, f.Y(a), kWidth - kRight, f.Y(a), "#e4e4e4");
-    out += Text(kLeft - 6, f.Y(a) + 4, Num(a, 0) + " m", "end");
+    out += Text(kLeft - 6, f.Y(a) + 4, Number(a, 0) + " m", "end");
   }
   double ts = TickStep(f.t1 - f.t0, kTimeSteps, 9);
   for (double t = std::ceil(f.t0 / ts) * ts; t <= f.t1; t += ts) {
@@ -131,15 +131,16 @@ std::string Escaped(const std::string& s) {
 
 std::string AnalysisSvg(const AnalysisReport& report) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth, 0) + "\" height=\"" +
-         Num(kHeight, 0) + "\" viewBox=\"0 0 " + Num(kWidth, 0) + " " + Num(kHeight, 0) + "\">\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(kWidth, 0) + "\" height=\"" +
+         Number(kHeight, 0) + "\" viewBox=\"0 0 " + Number(kWidth, 0) + " " + Number(kHeight, 0) +
+         "\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   if (report.points.empty()) return out + "</svg>\n";
   Frame f = MakeFrame(report.points);
   out += Bands(report, f) + Axes(f) + Curve(report, f);
   out += Legend(Escaped(report.file), report.climbs.size(), report.glides.size());
-  out += "<rect x=\"" + Num(kLeft, 0) + "\" y=\"" + Num(kTop, 0) + "\" width=\"" +
-         Num(kWidth - kLeft - kRight, 0) + "\" height=\"" + Num(kHeight - kTop - kBottom, 0) +
+  out += "<rect x=\"" + Number(kLeft, 0) + "\" y=\"" + Number(kTop, 0) + "\" width=\"" +
+         Number(kWidth - kLeft - kRight, 0) + "\" height=\"" + Number(kHeight - kTop - kBottom, 0) +
          "\" fill=\"none\" stroke=\"#333\"/>\n";
   return out + "</svg>\n";
 }

@@ -12,26 +12,14 @@
 
 #include "analyse_report.h"
 #include "command.h"
+#include "report_text.h"
 #include "soarscope/soarscope.h"
-#include "time_text.h"
 #include "trackvault/trackvault.h"
-
-namespace tavrel {
-
-std::string Num(double value, int decimals) {
-  char buf[64];
-  auto r = decimals < 0
-               ? std::to_chars(buf, buf + sizeof buf, value)
-               : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  return std::string(buf, r.ptr);
-}
-
-}  // namespace tavrel
 
 namespace {
 
 using tavrel::AnalysisReport;
-using tavrel::Num;
+using tavrel::Number;
 
 constexpr const char* kSynopsis =
     "analyse FLIGHT [--track N] [--segment N] [--json] [--svg FILE]  climbs, glides, wind";
@@ -172,9 +160,10 @@ std::string TextReport(const AnalysisReport& r) {
   out += "time      " + tavrel::UtcText(first.time, "%Y-%m-%d") + " " +
          tavrel::ClockText(first.time) + " to " + tavrel::ClockText(last.time) + " UTC, " +
          tavrel::DurationText(r.flight_time) + "\n";
-  out += "distance  " + Num(r.total_distance / 1000.0, 2) + " km, average speed " +
-         Num(r.average_speed, 1) + " km/h\n";
-  out += "wind      " + Num(r.wind_speed, 1) + " m/s from " + Num(r.wind_from, 0) + " degrees\n";
+  out += "distance  " + Number(r.total_distance / 1000.0, 2) + " km, average speed " +
+         Number(r.average_speed, 1) + " km/h\n";
+  out +=
+      "wind      " + Number(r.wind_speed, 1) + " m/s from " + Number(r.wind_from, 0) + " degrees\n";
   out += "circles   " + std::to_string(r.cw_circles) + " clockwise (right), " +
          std::to_string(r.ccw_circles) + " counterclockwise (left)\n";
   out += "\nclimbs    " + std::to_string(r.climbs.size()) + "\n";
@@ -209,9 +198,9 @@ std::string JsonClimb(const AnalysisReport& r, const tavrel::ClimbRow& c) {
          ", \"end_index\": " + std::to_string(c.end) +
          ", \"start_utc\": " + std::to_string(a.time) + ", \"end_utc\": " + std::to_string(b.time) +
          ", \"duration_s\": " + std::to_string(int64_t{b.time} - a.time) +
-         ", \"height_gain_m\": " + Num(b.alt - a.alt) + ", \"climb_rate_ms\": " + Num(c.rate) +
-         ", \"wind_speed_ms\": " + Num(c.wind_speed) + ", \"wind_from_deg\": " + Num(c.wind_from) +
-         "}";
+         ", \"height_gain_m\": " + Number(b.alt - a.alt) +
+         ", \"climb_rate_ms\": " + Number(c.rate) + ", \"wind_speed_ms\": " + Number(c.wind_speed) +
+         ", \"wind_from_deg\": " + Number(c.wind_from) + "}";
 }
 
 std::string JsonGlide(const AnalysisReport& r, const tavrel::GlideRow& g) {
@@ -219,8 +208,8 @@ std::string JsonGlide(const AnalysisReport& r, const tavrel::GlideRow& g) {
   return "{\"start_index\": " + std::to_string(g.start) +
          ", \"end_index\": " + std::to_string(g.end) +
          ", \"start_utc\": " + std::to_string(a.time) + ", \"end_utc\": " + std::to_string(b.time) +
-         ", \"distance_m\": " + Num(g.distance) + ", \"speed_kmh\": " + Num(g.speed) +
-         ", \"glide_ratio\": " + Num(g.ratio) + "}";
+         ", \"distance_m\": " + Number(g.distance) + ", \"speed_kmh\": " + Number(g.speed) +
+         ", \"glide_ratio\": " + Number(g.ratio) + "}";
 }
 
 template <typename Rows, typename Fn>
@@ -238,10 +227,10 @@ std::string JsonReport(const AnalysisReport& r) {
   out += "  \"start_utc\": " + std::to_string(r.points.front().time) +
          ",\n  \"end_utc\": " + std::to_string(r.points.back().time) + ",\n";
   out += "  \"flight_time_s\": " + std::to_string(r.flight_time) + ",\n";
-  out += "  \"total_distance_m\": " + Num(r.total_distance) + ",\n";
-  out += "  \"average_speed_kmh\": " + Num(r.average_speed) + ",\n";
-  out += "  \"wind\": {\"speed_ms\": " + Num(r.wind_speed) + ", \"from_deg\": " + Num(r.wind_from) +
-         "},\n";
+  out += "  \"total_distance_m\": " + Number(r.total_distance) + ",\n";
+  out += "  \"average_speed_kmh\": " + Number(r.average_speed) + ",\n";
+  out += "  \"wind\": {\"speed_ms\": " + Number(r.wind_speed) +
+         ", \"from_deg\": " + Number(r.wind_from) + "},\n";
   out += "  \"circles\": {\"clockwise\": " + std::to_string(r.cw_circles) +
          ", \"counterclockwise\": " + std::to_string(r.ccw_circles) + "},\n";
   out += "  \"climbs\": " + JsonArray(r, r.climbs, JsonClimb) + ",\n";

@@ -10,28 +10,11 @@
 
 #include "command.h"
 #include "geoshift/geoshift.h"
+#include "report_text.h"
 
 namespace {
 
 using tavrel::Args;
-
-// Text of an owned string as UTF-8; frees the string.
-std::string TakeUtf8(OleStr s) {
-  char buf[512];
-  const int32_t n = OleStrToUtf8(s, buf, sizeof buf);
-  OleStrFree(s);
-  return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
-}
-
-// Shortest text that reads back as the same double, or fixed decimals when
-// `decimals` >= 0; a point as the decimal separator whatever the locale.
-std::string Number(double value, int decimals = -1) {
-  char buf[64];
-  const auto r = decimals < 0 ? std::to_chars(buf, buf + sizeof buf, value)
-                              : std::to_chars(buf, buf + sizeof buf, value,
-                                              std::chars_format::fixed, decimals);
-  return std::string(buf, r.ptr);
-}
 
 int List() {
   const int32_t kept = GetSelectedDatumNumber_TVSH();
@@ -42,9 +25,10 @@ int List() {
     OleStr desc = nullptr;
     GetDatumName_TVSH(&name);
     GetDatumDesc_TVSH(&desc);
-    out += std::to_string(i) + "\t" + TakeUtf8(name) + "\t" + TakeUtf8(desc) + "\t" +
-           Number(DeltaA_TVSH()) + "\t" + Number(DeltaF_TVSH()) + "\t" + Number(DeltaX_TVSH()) +
-           "\t" + Number(DeltaY_TVSH()) + "\t" + Number(DeltaZ_TVSH()) + "\n";
+    out += std::to_string(i) + "\t" + tavrel::TakeUtf8(name) + "\t" + tavrel::TakeUtf8(desc) +
+           "\t" + tavrel::Number(DeltaA_TVSH()) + "\t" + tavrel::Number(DeltaF_TVSH()) + "\t" +
+           tavrel::Number(DeltaX_TVSH()) + "\t" + tavrel::Number(DeltaY_TVSH()) + "\t" +
+           tavrel::Number(DeltaZ_TVSH()) + "\n";
   }
   SelectDatum_TVSH(kept);
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -108,7 +92,8 @@ Position Convert(int32_t from, int32_t to, Position p) {
 }
 
 std::string Line(const Position& p) {
-  return Number(p.latitude, 9) + " " + Number(p.longitude, 9) + " " + Number(p.height, 4) + "\n";
+  return tavrel::Number(p.latitude, 9) + " " + tavrel::Number(p.longitude, 9) + " " +
+         tavrel::Number(p.height, 4) + "\n";
 }
 
 // Fields of a standard-input line, split at blanks, tabs and commas.

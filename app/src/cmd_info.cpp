@@ -6,18 +6,11 @@
 #include <string>
 
 #include "command.h"
-#include "time_text.h"
+#include "report_text.h"
 #include "trackfiles.h"
 #include "trackvault/trackvault.h"
 
 namespace {
-
-std::string Text(OleStr s) {
-  char buf[512] = {};
-  if (OleStrToUtf8(s, buf, sizeof buf) < 0) buf[0] = 0;
-  OleStrFree(s);
-  return buf;
-}
 
 // Take-off, landing and airtime of a segment (the whole segment when no
 // flight is found in it).
@@ -44,7 +37,7 @@ void PrintTrack(int32_t t) {
   OleStr name = nullptr;
   GetTrackName_TVTK(t, &name);
   const int32_t n = GetTrackDataCount_TVTK(t);
-  std::printf("track %d \"%s\": %d points, %d segments\n", t, Text(name).c_str(), n,
+  std::printf("track %d \"%s\": %d points, %d segments\n", t, tavrel::TakeUtf8(name).c_str(), n,
               GetTrackSegmentCount_TVTK(t));
   if (n < 1) return;
   const int32_t from = GetTrackUnixUTC_TVTK(t, 0), to = GetTrackUnixUTC_TVTK(t, n - 1);
@@ -63,7 +56,7 @@ void PrintWaypoints() {
     GetWaypointID_TVTK(w, &id);
     double lat = 0, lon = 0, alt = 0;
     GetWaypointPosition_TVTK(w, &lat, &lon, &alt);
-    std::printf("  %-22s %11.6f %12.6f %7.1f m\n", Text(id).c_str(), lat, lon, alt);
+    std::printf("  %-22s %11.6f %12.6f %7.1f m\n", tavrel::TakeUtf8(id).c_str(), lat, lon, alt);
   }
 }
 
