@@ -1,9 +1,10 @@
+#include "tv/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "tv/platform.h"
 #include "tv/testsupport.h"
 
 namespace {
@@ -19,7 +20,9 @@ TEST(OleStr, CarriesByteLengthBeforeTextAndEndsWithZero) {
   EXPECT_EQ(s[3], 0);
   char utf8[16];
   EXPECT_EQ(OleStrToUtf8(s, utf8, sizeof utf8), 4);
-  EXPECT_STREQ(utf8, "a\xC3\xA9" "c");
+  EXPECT_STREQ(utf8,
+               "a\xC3\xA9"
+               "c");
   EXPECT_EQ(OleStrToUtf8(s, utf8, 4), -1);
   OleStrFree(s);
   OleStrFree(nullptr);
@@ -27,7 +30,10 @@ TEST(OleStr, CarriesByteLengthBeforeTextAndEndsWithZero) {
 }
 
 TEST(OleStr, FromAnsiHonoursCodePageAndLimit) {
-  OleStr s = OleStrFromAnsi("Gr\xC3\xBC\xC3\x9F" "e", 100);  // UTF-8 in the C locale
+  OleStr s = OleStrFromAnsi(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e",
+      100);  // UTF-8 in the C locale
   EXPECT_EQ(OleStrLen(s), 5u);
   EXPECT_EQ(s[2], 0x00FC);
   OleStrFree(s);
@@ -47,7 +53,11 @@ TEST(CodePage, DoubleByteCharactersOfAnExplicitCodePage) {
   EXPECT_EQ(PlatformCharLength(TV_CP_ANSI, "\x82\xA0", 1), 1);
   EXPECT_EQ(PlatformCharLength(TV_CP_ANSI, "\\", 1), 1);
   uint16_t out[4];
-  EXPECT_EQ(PlatformToUtf16(TV_CP_ANSI, "\x82\xA0" "A", 3, out, 4), 2);
+  EXPECT_EQ(PlatformToUtf16(TV_CP_ANSI,
+                            "\x82\xA0"
+                            "A",
+                            3, out, 4),
+            2);
   EXPECT_EQ(out[0], 0x3042);
   EXPECT_EQ(out[1], 'A');
   EXPECT_EQ(PlatformSetCodePage(TV_CP_ANSI, "NO-SUCH-CODE-PAGE"), 0);
@@ -61,8 +71,14 @@ TEST(CodePage, Utf8LengthsAndBadBytes) {
     size_t avail;
     int32_t len;
   } cases[] = {
-      {"a", 1, 1},           {"\xC3\xA9", 2, 2}, {"\xC3\xA9", 1, 1},         {"\xE3\x81\x82", 3, 3},
-      {"\xF0\x9F\x98\x80", 4, 4}, {"\xC0\x80", 2, 1}, {"\xFF", 1, 1},        {"\xC3(", 2, 1},
+      {"a", 1, 1},
+      {"\xC3\xA9", 2, 2},
+      {"\xC3\xA9", 1, 1},
+      {"\xE3\x81\x82", 3, 3},
+      {"\xF0\x9F\x98\x80", 4, 4},
+      {"\xC0\x80", 2, 1},
+      {"\xFF", 1, 1},
+      {"\xC3(", 2, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -72,8 +88,14 @@ TEST(CodePage, Utf8LengthsAndBadBytes) {
 
 TEST(CodePage, UnmappableBytesBecomeReplacementAndSmallBufferFails) {
   char out[16];
-  EXPECT_EQ(PlatformToUtf8(TV_CP_OEM, "a\xFF" "b", 3, out, sizeof out), 5);
-  EXPECT_EQ(std::string(out, 5), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(PlatformToUtf8(TV_CP_OEM,
+                           "a\xFF"
+                           "b",
+                           3, out, sizeof out),
+            5);
+  EXPECT_EQ(std::string(out, 5),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(PlatformToUtf8(TV_CP_OEM, "abcdef", 6, out, 3), -1);
 }
 
@@ -81,8 +103,8 @@ TEST(Calendar, DayCountsAndFileTimes) {
   struct Case {
     int y, m, d;
     int64_t days;
-  } cases[] = {{1970, 1, 1, 0}, {1989, 12, 31, 7304}, {2000, 2, 29, 11016}, {1969, 12, 31, -1},
-               {1601, 1, 1, -134774}, {2038, 1, 19, 24855}};
+  } cases[] = {{1970, 1, 1, 0},    {1989, 12, 31, 7304},  {2000, 2, 29, 11016},
+               {1969, 12, 31, -1}, {1601, 1, 1, -134774}, {2038, 1, 19, 24855}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y);
     EXPECT_EQ(PlatformDaysFromCivil(c.y, c.m, c.d), c.days);
@@ -128,6 +150,24 @@ TEST(TempFile, CreatesUniqueFileInFolder) {
   EXPECT_STRNE(a, b);
   EXPECT_EQ(std::string(a).rfind(dir.path().string() + "/tvk", 0), 0u);
   EXPECT_EQ(PlatformTempFile(dir.path().c_str(), "tvk", a, 4), -1);
+}
+
+TEST(SerialDevice, NumberNamesMappedPathElseTtyS) {
+  char path[64];
+  EXPECT_EQ(PlatformSerialDevice(1, path, sizeof path), 10);
+  EXPECT_STREQ(path, "/dev/ttyS0");
+  EXPECT_EQ(PlatformSerialDevice(12, path, sizeof path), 11);
+  EXPECT_STREQ(path, "/dev/ttyS11");
+  EXPECT_EQ(PlatformSerialDevice(0, path, sizeof path), -1);
+  EXPECT_EQ(PlatformSerialDevice(1, path, 10), -1);  // no room for the NUL
+
+  EXPECT_EQ(PlatformSetSerialDevice(3, "/dev/pts/7"), 1);
+  EXPECT_EQ(PlatformSerialDevice(3, path, sizeof path), 10);
+  EXPECT_STREQ(path, "/dev/pts/7");
+  EXPECT_EQ(PlatformSetSerialDevice(3, ""), 1);
+  PlatformSerialDevice(3, path, sizeof path);
+  EXPECT_STREQ(path, "/dev/ttyS2");
+  EXPECT_EQ(PlatformSetSerialDevice(0, "/dev/pts/7"), 0);
 }
 
 }  // namespace

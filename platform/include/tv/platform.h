@@ -1,5 +1,6 @@
 // Platform services the libraries stand on: owned UTF-16 strings, the message
-// handler, code pages, the time zone and the calendar, temporary files.
+// handler, code pages, the time zone and the calendar, temporary files,
+// serial device names.
 // One shared library (libtvplatform.so), so every library of a process shares
 // the message handler and the code page choice.
 // No function lets an exception out: one that cannot finish (memory running
@@ -94,6 +95,18 @@ TV_PLATFORM_API int32_t PlatformUtcText(int64_t unixSeconds, char out[26]);
 // else /tmp). Writes its path into path[cap]; returns the open descriptor,
 // or -1 on failure.
 TV_PLATFORM_API int PlatformTempFile(const char* dir, const char* prefix, char* path, size_t cap);
+
+// ---- Serial ports ---------------------------------------------------------
+// Port numbers (1 and up) name serial devices. The host may map a number to a
+// device path (a USB adapter, a pseudo-terminal); an unmapped number N names
+// /dev/ttyS<N-1>.
+// Maps port number `port` to the device at `path`; null or "" removes the
+// mapping. Returns 1, or 0 for a port number below 1.
+TV_PLATFORM_API int32_t PlatformSetSerialDevice(int32_t port, const char* path);
+// Writes the device path of port number `port`, NUL-terminated, into
+// out[cap]. Returns its length, or -1 for a port number below 1 or when it
+// does not fit.
+TV_PLATFORM_API int32_t PlatformSerialDevice(int32_t port, char* out, size_t cap);
 
 #ifdef __cplusplus
 }
