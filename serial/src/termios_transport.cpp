@@ -1,0 +1,164 @@
+// The production transport: a serial device through termios. Opened
+// exclusively (TIOCEXCL, and an flock that holds against root too), raw
+// 8-N-1, reads that never block (VMIN = VTIME = 0) with waits by poll().
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+#include "tvserial/serial_transport.h"
+
+namespace tvserial {
+namespace {
+
+constexpr cc_t kXon = 0x11;
+constexpr cc_t kXoff = 0x13;
+
+struct SpeedCode {
+  int32_t baud;
+  speed_t code;
+};
+
+constexpr SpeedCode kSpeeds[] = {
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000},
+};
+
+bool SpeedOf(int32_t baud, speed_t* code) {
+  for (const SpeedCode& s : kSpeeds) {
+    if (s.baud == baud) {
+      *code = s.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+class TermiosTransport final : public SerialTransport {
+ public:
+  ~TermiosTransport() override { Close(); }
+
+  bool Open(const char* path) override {
+    Close();
+    fd_ = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (!::isatty(fd_) || ::ioctl(fd_, TIOCEXCL) != 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0 ||
+        flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
+  }
+
+  bool Configure(int32_t baud, bool outputFlowControl) override {
+    speed_t speed;
+    termios t{};
+    if (fd_ < 0 || !SpeedOf(baud, &speed) || ::tcgetattr(fd_, &t) != 0) return false;
+    t.c_iflag = outputFlowControl ? IXON : 0;
+    t.c_oflag = 0;
+    t.c_cflag = CS8 | CREAD | CLOCAL;
+    t.c_lflag = 0;
+    for (cc_t& c : t.c_cc) c = 0;
+    t.c_cc[VSTART] = kXon;
+    t.c_cc[VSTOP] = kXoff;
+    if (!Apply(t, speed)) return false;
+    // DTR and RTS held off; a pseudo-terminal has no modem lines to refuse it.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd_, TIOCMBIC, &lines);
+    return true;
+  }
+
+  bool SetBaud(int32_t baud) override {
+    speed_t speed;
+    termios t{};
+    if (fd_ < 0 || !SpeedOf(baud, &speed) || ::tcgetattr(fd_, &t) != 0) return false;
+    return Apply(t, speed);
+  }
+
+  int32_t Queued() override {
+    int queued = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &queued) != 0) return -1;
+    return queued;
+  }
+
+  int32_t WaitReadable(uint32_t timeoutMs) override {
+    if (fd_ < 0) return -1;
+    pollfd p{fd_, POLLIN, 0};
+    const int timeout = timeoutMs > INT32_MAX ? INT32_MAX : static_cast<int>(timeoutMs);
+    int ready;
+    do {
+      ready = ::poll(&p, 1, timeout);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) return -1;
+    if (ready == 0) return 0;
+    return (p.revents & POLLIN) ? 1 : -1;
+  }
+
+  int32_t Read(uint8_t* buffer, int32_t n) override {
+    if (fd_ < 0) return -1;
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer, static_cast<size_t>(n));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    return static_cast<int32_t>(got);
+  }
+
+  int32_t Write(const uint8_t* buffer, int32_t n) override {
+    if (fd_ < 0) return -1;
+    int32_t done = 0;
+    while (done < n) {
+      const ssize_t put = ::write(fd_, buffer + done, static_cast<size_t>(n - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      done += static_cast<int32_t>(put);
+    }
+    return done > 0 ? done : -1;
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    // The exclusive flag outlives this descriptor on a terminal that stays
+    // open elsewhere (a pseudo-terminal's other side); lift it first.
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  // Sets the speed both ways and checks that the device took the settings.
+  bool Apply(termios t, speed_t speed) {
+    if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0) return false;
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+    termios now{};
+    return ::tcgetattr(fd_, &now) == 0 && ::cfgetospeed(&now) == speed &&
+           (now.c_cflag & CSIZE) == CS8 && (now.c_iflag & IXON) == (t.c_iflag & IXON);
+  }
+
+  int fd_ = -1;
+};
+
+}  // namespace
+
+SerialEnv RealSerialEnv() {
+  SerialEnv env;
+  env.newTransport = [] { return std::unique_ptr<SerialTransport>(new TermiosTransport); };
+  env.clock = &MonotonicClock();
+  return env;
+}
+
+}  // namespace tvserial

@@ -1,0 +1,127 @@
+// The real termios transport on a pseudo-terminal: the settings Open applies,
+// binary transparency, exclusive opening and real read timeouts.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "tv/platform.h"
+#include "tvserial/serial_port.h"
+
+namespace {
+
+using tvserial::SerialPort;
+
+constexpr int32_t kPort = 11;
+
+// A pseudo-terminal whose other side plays the device; port kPort names it.
+class TermiosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    PlatformSetSerialDevice(kPort, ptsname(master));
+  }
+  void TearDown() override {
+    PlatformSetSerialDevice(kPort, nullptr);
+    if (master >= 0) close(master);
+  }
+  termios Settings() const {
+    termios t{};
+    tcgetattr(master, &t);  // a pseudo-terminal's sides share their settings
+    return t;
+  }
+  void DeviceSends(const std::string& bytes) const {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string DeviceReceives(size_t n) const {
+    std::string got(n, '\0');
+    size_t have = 0;
+    while (have < n) {
+      const ssize_t r = read(master, got.data() + have, n - have);
+      if (r <= 0) break;
+      have += static_cast<size_t>(r);
+    }
+    got.resize(have);
+    return got;
+  }
+
+  int master = -1;
+};
+
+TEST_F(TermiosTest, OpenAppliesRaw8N1AtTheSpeed) {
+  for (bool flow : {false, true}) {
+    SCOPED_TRACE(flow);
+    SerialPort port;
+    ASSERT_TRUE(port.Open(kPort, 57600, flow));
+    const termios t = Settings();
+    EXPECT_EQ(cfgetospeed(&t), B57600);
+    EXPECT_EQ(cfgetispeed(&t), B57600);
+    EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | INPCK | IXOFF), 0u);
+    EXPECT_EQ((t.c_iflag & IXON) != 0, flow);
+    EXPECT_TRUE(port.SetBaudRate(115200));
+    const termios after = Settings();
+    EXPECT_EQ(cfgetospeed(&after), B115200);
+  }
+}
+
+TEST_F(TermiosTest, EveryByteValuePassesBothWays) {
+  SerialPort port;
+  ASSERT_TRUE(port.Open(kPort, 38400, false));
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  DeviceSends(all);
+  uint8_t got[256] = {};
+  ASSERT_EQ(port.ReadBlock(got, 256), 256);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 256), all);
+  ASSERT_EQ(port.WriteBlock(reinterpret_cast<const uint8_t*>(all.data()), 256), 256);
+  EXPECT_EQ(DeviceReceives(256), all);
+}
+
+TEST_F(TermiosTest, PortOpensExclusively) {
+  SerialPort first;
+  SerialPort second;
+  ASSERT_TRUE(first.Open(kPort, 38400, false));
+  EXPECT_FALSE(second.Open(kPort, 38400, false));
+  EXPECT_FALSE(second.IsOpen());
+  first.Close();
+  EXPECT_TRUE(second.Open(kPort, 9600, false));
+}
+
+TEST_F(TermiosTest, ReadsWaitForTheirTimeoutsAndQueuedInputIsPurged) {
+  SerialPort port;
+  ASSERT_TRUE(port.Open(kPort, 38400, false));
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  EXPECT_EQ(port.ReadByte(60), -1);
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(60));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+
+  DeviceSends("\x12\x34xyz");
+  EXPECT_EQ(port.ReadWord(500), 0x1234);
+  port.Purge();
+  EXPECT_EQ(port.ReadByte(0), -1);
+  DeviceSends("\x7F");
+  EXPECT_EQ(port.ReadByte(500), 0x7F);
+}
+
+TEST_F(TermiosTest, MissingOrOrdinaryFileDoesNotOpen) {
+  SerialPort port;
+  PlatformSetSerialDevice(kPort, "/nonexistent/serial");
+  EXPECT_FALSE(port.Open(kPort, 38400, false));
+  PlatformSetSerialDevice(kPort, "/dev/null");  // not a terminal
+  EXPECT_FALSE(port.Open(kPort, 38400, false));
+  EXPECT_FALSE(port.IsOpen());
+}
+
+}  // namespace
