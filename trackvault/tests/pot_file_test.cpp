@@ -106,13 +106,20 @@ TEST_F(PotFileTest, ReadingTrackPointsNumbersSegmentsByAddressChanges) {
   std::string text = "Dat=WGS 84/WGS 84/0.000/0.00000000000/0/0/0\r\n";
   const int addresses[] = {1, 1, 1, 2, 2, 5};
   for (int a : addresses) {
-    text += "ORD=POI/tex=/ido=035'30'00'0/kei=139'45'00'0/alt=00120/pdate=05-JUN-10/"
-            "ptime=03:04:05/col=14/lev=8/adr=" + std::to_string(a) + "\r\n";
+    text +=
+        "ORD=POI/tex=/ido=035'30'00'0/kei=139'45'00'0/alt=00120/pdate=05-JUN-10/"
+        "ptime=03:04:05/col=14/lev=8/adr=" +
+        std::to_string(a) + "\r\n";
   }
   text += "ORD=POI/tex=WPT:no track point/ido=035'30'00'0\r\n";  // another kind: skipped
   ASSERT_EQ(ReadPOTFile_TVTK(dir_.write("t.pot", text).c_str(), kTracks), 1);
   ASSERT_EQ(GetTrackCount_TVTK(), 1);
-  EXPECT_EQ(Take([] { OleStr s = nullptr; GetTrackName_TVTK(0, &s); return s; }()), "POT TRACK");
+  EXPECT_EQ(Take([] {
+              OleStr s = nullptr;
+              GetTrackName_TVTK(0, &s);
+              return s;
+            }()),
+            "POT TRACK");
   ASSERT_EQ(GetTrackDataCount_TVTK(0), 6);
   EXPECT_EQ(GetTrackSegmentCount_TVTK(0), 3);
   const int expected[] = {1, 1, 1, 2, 2, 3};
@@ -153,7 +160,8 @@ TEST_F(PotFileTest, ReadingWaypointsReplacesThemEvenWithNone) {
   ASSERT_EQ(ReadPOTFile_TVTK(none.c_str(), kWaypoints), 1);
   EXPECT_EQ(GetWaypointCount_TVTK(), 0);
   const std::string one = dir_.write(
-      "w.pot", "ORD=POI/tex=ABCDEFGH/ido=-33'30'00'0/kei=-000'30'00'0/altitude=00099/rad=00300\r\n");
+      "w.pot",
+      "ORD=POI/tex=ABCDEFGH/ido=-33'30'00'0/kei=-000'30'00'0/altitude=00099/rad=00300\r\n");
   ASSERT_EQ(ReadPOTFile_TVTK(one.c_str(), kWaypoints), 1);
   ASSERT_EQ(GetWaypointCount_TVTK(), 1);
   double lat, lon, alt;
@@ -210,7 +218,8 @@ TEST_F(PotFileTest, StoreRoundTripKeepsPointsToTheWrittenPrecision) {
   std::vector<Point> a, b;
   for (int k = 0; k < 50; ++k) {
     a.push_back({static_cast<int16_t>(1 + k / 20), -0.9 + k * 0.037, -1.2 + k * 0.051, 300.7 + k});
-    b.push_back({static_cast<int16_t>(1 + k / 30), 47.123456 - k * 0.01, 8.654321 + k * 0.01, -12.4});
+    b.push_back(
+        {static_cast<int16_t>(1 + k / 30), 47.123456 - k * 0.01, 8.654321 + k * 0.01, -12.4});
   }
   AddTrack(a);
   AddTrack(b, kJune5th2010 + 123456);
@@ -218,7 +227,8 @@ TEST_F(PotFileTest, StoreRoundTripKeepsPointsToTheWrittenPrecision) {
   SetWaypointData_TVTK(0, "W1", "first", -0.25, 0.75, 1234.5, 400, 0.0f, 0, 0);
   SetWaypointData_TVTK(1, "W2", "", 45.0, -73.9876, -5.5, 0, 0.0f, 0, 0);
   AddRoute("RP", -0.5, 179.5, 10.0, 3);
-  const std::string tracks = dir_.file("t.pot"), wpts = dir_.file("w.pot"), routes = dir_.file("r.pot");
+  const std::string tracks = dir_.file("t.pot"), wpts = dir_.file("w.pot"),
+                    routes = dir_.file("r.pot");
   for (auto [kind, file] : {std::pair{kTracks, tracks}, {kWaypoints, wpts}, {kRoutes, routes}}) {
     ASSERT_EQ(WritePOTFile_TVTK(file.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
   }

@@ -1,11 +1,12 @@
 // POT lines, angles and texts, one function at a time.
+#include "pot/pot_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "pot/pot_line.h"
 #include "pot/pot_numbers.h"
 
 namespace tv {
@@ -43,15 +44,15 @@ TEST(PotLine, KindFollowsTextAndAddressItems) {
       {"ORD=POI/tex=KAMI01:Summit/ido=035'30'00'0/altitude=00800", kPotWaypoint},
       {"ORD=POI/tex=KAMI01:Summit/ido=035'30'00'0/adr=3", kPotRoutePoint},
       {"ORD=POI/ido=035'30'00'0/ADRESSE=7", kPotTrackPoint},  // three letters decide
-      {"ORD=POI/ido=035'30'00'0/ad=7/te=x", kPotNone},         // shorter keys match nothing
+      {"ORD=POI/ido=035'30'00'0/ad=7/te=x", kPotNone},        // shorter keys match nothing
       {"Dat=WGS 84/WGS 84/0.000/0.00000000000/0/0/0", kPotNone},
-      {"tex=AB/adr", kPotWaypoint},           // item without '=' is ignored
-      {"tex=A/adr=", kPotWaypoint},           // item without value is ignored
-      {"tex==A/xyz=1/adr=1", kPotTrackPoint}, // empty value is no text
-      {"tex=A//adr=1/x=1", kPotWaypoint},     // empty item ends the line
-      {"/tex=ABCDE/adr=1", kPotNone},         // leading slash ends it at once
-      {"tex=A/=1/adr=1/x=1", kPotWaypoint},   // empty key ends the line
-      {"tex=ABC/a", kPotNone},                // shorter than 10 bytes
+      {"tex=AB/adr", kPotWaypoint},            // item without '=' is ignored
+      {"tex=A/adr=", kPotWaypoint},            // item without value is ignored
+      {"tex==A/xyz=1/adr=1", kPotTrackPoint},  // empty value is no text
+      {"tex=A//adr=1/x=1", kPotWaypoint},      // empty item ends the line
+      {"/tex=ABCDE/adr=1", kPotNone},          // leading slash ends it at once
+      {"tex=A/=1/adr=1/x=1", kPotWaypoint},    // empty key ends the line
+      {"tex=ABC/a", kPotNone},                 // shorter than 10 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -123,7 +124,7 @@ TEST(PotAngle, ParseAngleTexts) {
       {"000'30'00'0", 0.5},    // written by older versions for -0.5: stays +0.5
       {"-000'30'00'0", -0.5},  // the sign of a zero-degree angle
       {"-00'00'36'0", -0.01},
-      {"035'30", 35.5},        // missing parts are 0
+      {"035'30", 35.5},  // missing parts are 0
       {"", 0.0},
       {"12.5", 12.5},
       {"010'00'00'5", 10.0 + 0.5 / 3600},
@@ -139,9 +140,10 @@ TEST(PotAngle, FormatAngleTexts) {
     double degrees;
     const char* text;
   } cases[] = {
-      {35.5, "035'30'00'0"},   {139.75, "139'45'00'0"}, {-33.5, "-33'30'00'0"},
-      {-0.5, "-000'30'00'0"},  {-5.25, "-05'15'00'0"},  {0.0, "000'00'00'0"},
-      {-179.999, "-179'59'56'4"}, {1.0 / 3600 * 0.3, "000'00'00'3"},
+      {35.5, "035'30'00'0"},         {139.75, "139'45'00'0"},
+      {-33.5, "-33'30'00'0"},        {-0.5, "-000'30'00'0"},
+      {-5.25, "-05'15'00'0"},        {0.0, "000'00'00'0"},
+      {-179.999, "-179'59'56'4"},    {1.0 / 3600 * 0.3, "000'00'00'3"},
       {std::nan(""), "000'00'00'0"},
   };
   for (const Case& c : cases) {

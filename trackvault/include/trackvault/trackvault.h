@@ -101,7 +101,8 @@ TRACKVAULT_API int32_t MergeTrackSegment_TVTK(int32_t track, int32_t segment);
 TRACKVAULT_API int32_t DeleteTrackSegment_TVTK(int32_t track, int32_t segment);
 /* Point index -> (segment, index in segment); on failure 1 and 0. */
 TRACKVAULT_API int32_t ConvertTrackDno_to_SegmentDno_TVTK(int32_t track, int32_t point,
-                                                          int32_t* segment, int32_t* indexInSegment);
+                                                          int32_t* segment,
+                                                          int32_t* indexInSegment);
 /* (segment, index in segment) -> point index; on failure 0. */
 TRACKVAULT_API int32_t ConvertSegmentDno_to_TrackDno_TVTK(int32_t track, int32_t segment,
                                                           int32_t indexInSegment, int32_t* point);
@@ -162,8 +163,8 @@ TRACKVAULT_API int32_t ReadPOTFile_TVTK(const char* path, int32_t kind);
  * `kind`: positions to a tenth of an arc second, altitudes in whole metres
  * (truncated), track times in whole seconds UTC. Returns 1, else 0. */
 TRACKVAULT_API int32_t WritePOTFile_TVTK(const char* path, int32_t kind, const char* datumName,
-                                         const char* ellipsoidName, double dA, double dF,
-                                         double dX, double dY, double dZ);
+                                         const char* ellipsoidName, double dA, double dF, double dX,
+                                         double dY, double dZ);
 /* Writes the tracks, waypoints or routes (`kind`) as a KML 2.2 document
  * (replacing `path`); texts become UTF-8 from the OEM code page. Returns 1,
  * or 0 when the file cannot be written or for another kind. */
@@ -188,8 +189,8 @@ TRACKVAULT_API int32_t RemoveStoppingData_TVTK(int32_t track);
  * (degrees) and maximum and minimum altitude (metres). Tracks decide it;
  * routes, then waypoints, only where tracks give no proper extent. No data:
  * -180, 90, 180, -90 and 9999 to 0. */
-TRACKVAULT_API void GetAutoScaleValue_TVTK(double* west, double* north, double* east,
-                                           double* south, double* altMax, double* altMin);
+TRACKVAULT_API void GetAutoScaleValue_TVTK(double* west, double* north, double* east, double* south,
+                                           double* altMax, double* altMin);
 
 /* ---- IGC files ------------------------------------------------------------ */
 /* `kind` is the data kind of the text formats: 1 = tracks (the only kind IGC

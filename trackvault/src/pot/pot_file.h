@@ -11,10 +11,10 @@ namespace tv {
 
 // The datum a written file names in its first line (never read back).
 struct PotDatum {
-  const char* name = "";       // datum name
-  const char* ellipsoid = "";  // ellipsoid name
-  double dA = 0.0;             // semi-major axis difference, metres
-  double dF = 0.0;             // flattening difference
+  const char* name = "";                // datum name
+  const char* ellipsoid = "";           // ellipsoid name
+  double dA = 0.0;                      // semi-major axis difference, metres
+  double dF = 0.0;                      // flattening difference
   double dX = 0.0, dY = 0.0, dZ = 0.0;  // centre shifts, metres (written as integers)
 };
 

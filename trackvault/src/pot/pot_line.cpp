@@ -28,7 +28,9 @@ constexpr size_t kPotIdColonEnd = 7;
 constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // True when key starts with name (upper case) compared without regard to
 // case; a key shorter than name matches nothing.
@@ -91,9 +93,9 @@ bool ApplyItem(std::string_view item, PotRecord& rec, PotDateCache* dates) {
     rec.address = PotInteger(value);
     rec.hasAddress = true;
   } else if (KeyIs(key, "PDATE")) {
-    rec.time = static_cast<int32_t>(static_cast<uint32_t>(rec.time) +
-                                    static_cast<uint32_t>(dates ? dates->DatePart(value)
-                                                                : PotDatePart(value)));
+    rec.time = static_cast<int32_t>(
+        static_cast<uint32_t>(rec.time) +
+        static_cast<uint32_t>(dates ? dates->DatePart(value) : PotDatePart(value)));
   } else if (KeyIs(key, "PTIME")) {
     rec.time = static_cast<int32_t>(static_cast<uint32_t>(rec.time) +
                                     static_cast<uint32_t>(TimeOfDayPart(value)));

@@ -19,14 +19,14 @@ constexpr int32_t kPotNoAddress = -9999;
 
 // One parsed line.
 struct PotRecord {
-  double latitude = 0.0;   // degrees, north positive
-  double longitude = 0.0;  // degrees, east positive
-  double altitude = 0.0;   // metres
-  int16_t radius = 0;      // waypoint radius attribute
-  int32_t time = 0;        // Unix UTC seconds: date part + time-of-day part
-  bool hasText = false;    // a non-empty TEX item was read
-  std::string text;        // its value: identifier, ':', comment
-  bool hasAddress = false; // an ADR item was read
+  double latitude = 0.0;            // degrees, north positive
+  double longitude = 0.0;           // degrees, east positive
+  double altitude = 0.0;            // metres
+  int16_t radius = 0;               // waypoint radius attribute
+  int32_t time = 0;                 // Unix UTC seconds: date part + time-of-day part
+  bool hasText = false;             // a non-empty TEX item was read
+  std::string text;                 // its value: identifier, ':', comment
+  bool hasAddress = false;          // an ADR item was read
   int32_t address = kPotNoAddress;  // segment key of track points, route key of route points
   int32_t kind = kPotNone;
 };

@@ -8,7 +8,9 @@
 namespace tv {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view SkipBlanks(std::string_view text) {
   size_t i = 0;

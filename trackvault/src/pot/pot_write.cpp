@@ -83,7 +83,8 @@ void WriteTracks(ReplacingFile& out, const TrackStore& store, LineText& line) {
     const Track& track = *store.GetTrack(t);
     for (const SegmentRange& r : FindSegmentRanges(track)) {
       if (r.first < 0) continue;
-      for (int32_t p = r.first; p <= r.last; ++p) WriteTrackPoint(out, track.points[p], address, line);
+      for (int32_t p = r.first; p <= r.last; ++p)
+        WriteTrackPoint(out, track.points[p], address, line);
       ++address;
     }
   }
@@ -110,7 +111,8 @@ void WriteRoutes(ReplacingFile& out, const TrackStore& store, LineText& line) {
   for (int32_t r = 0; r < store.GetRouteCount(); ++r) {
     const Route& route = *store.GetRoute(r);
     for (int32_t j = 0; route.points && j < route.pointCount; ++j) {
-      StartPlaceLine(line, route.points[j], sizeof route.points[j].id, sizeof route.points[j].comment);
+      StartPlaceLine(line, route.points[j], sizeof route.points[j].id,
+                     sizeof route.points[j].comment);
       line.Text("/col=14/lev=8/adr=").Int(int64_t{r} + 1);
       line.WriteTo(out);
     }
