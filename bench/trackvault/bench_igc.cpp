@@ -59,7 +59,8 @@ void BM_ReadIGCFile(benchmark::State& state) {
   const std::string& path = File().path();
   for (auto _ : state) {
     DeleteTrackAll_TVTK();
-    if (ReadIGCFile_TVTK(path.c_str(), 1) != 1 || GetTrackDataCount_TVTK(0) != kFixes) {
+    if (ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS) != 1 ||
+        GetTrackDataCount_TVTK(0) != kFixes) {
       state.SkipWithError("import failed");
       break;
     }

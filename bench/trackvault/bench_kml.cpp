@@ -14,7 +14,7 @@ void BM_WriteKmlTrack(benchmark::State& state) {
   tv::test::TempDir dir;
   const std::string path = dir.file("flight.kml");
   for (auto _ : state) {
-    if (WriteKMLFile_TVTK(path.c_str(), 1) != 1) state.SkipWithError("write failed");
+    if (WriteKMLFile_TVTK(path.c_str(), TVTK_KIND_TRACKS) != 1) state.SkipWithError("write failed");
   }
   const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
   state.SetBytesProcessed(state.iterations() * bytes);

@@ -14,13 +14,13 @@ void BM_ReadPotTrack(benchmark::State& state) {
   bench::AddBenchFlight();
   tv::test::TempDir dir;
   const std::string path = dir.file("flight.pot");
-  if (WritePOTFile_TVTK(path.c_str(), 1, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 1) {
+  if (WritePOTFile_TVTK(path.c_str(), TVTK_KIND_TRACKS, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 1) {
     state.SkipWithError("write failed");
     return;
   }
   DeleteTrackAll_TVTK();
   for (auto _ : state) {
-    if (ReadPOTFile_TVTK(path.c_str(), 1) != 1) state.SkipWithError("read failed");
+    if (ReadPOTFile_TVTK(path.c_str(), TVTK_KIND_TRACKS) != 1) state.SkipWithError("read failed");
     state.PauseTiming();
     DeleteTrackAll_TVTK();
     state.ResumeTiming();
@@ -37,7 +37,7 @@ void BM_WritePotTrack(benchmark::State& state) {
   tv::test::TempDir dir;
   const std::string path = dir.file("flight.pot");
   for (auto _ : state) {
-    if (WritePOTFile_TVTK(path.c_str(), 1, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 1) {
+    if (WritePOTFile_TVTK(path.c_str(), TVTK_KIND_TRACKS, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 1) {
       state.SkipWithError("write failed");
     }
   }

@@ -31,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlatformSetMessageHandler(Silent, nullptr);
   ParseEveryLine(std::string_view(reinterpret_cast<const char*>(data), size));
   DeleteTrackAll_TVTK();
-  if (ReadIGCFile_TVTK(file.Write(data, size).c_str(), 1) == 1) {
+  if (ReadIGCFile_TVTK(file.Write(data, size).c_str(), TVTK_KIND_TRACKS) == 1) {
     const int32_t points = GetTrackDataCount_TVTK(0);
     if (points < 1 || static_cast<size_t>(points) > size / 24 + 1) __builtin_trap();
-    if (WriteIGCFile_TVTK(file.Path("out.igc").c_str(), 1, "ID", "WGS-1984") != 1) __builtin_trap();
+    if (WriteIGCFile_TVTK(file.Path("out.igc").c_str(), TVTK_KIND_TRACKS, "ID", "WGS-1984") != 1)
+      __builtin_trap();
   }
   DeleteTrackAll_TVTK();
   return 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "pot/pot_line.h"
 #include "span/flight_span.h"
 #include "store/track_store.h"
+#include "trackvault/trackvault.h"
 #include "tv/platform.h"
 
 namespace {
@@ -58,13 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   tv::TrackStore& store = tv::TheStore();
-  for (int32_t kind = 1; kind <= 3; ++kind) tv::ReadPotFile(store, InputPath().c_str(), kind);
-  const bool has[4] = {false, store.GetTrackCount() > 0, store.GetWaypointCount() > 0,
-                       store.GetRouteCount() > 0};
-  for (int32_t kind = 1; kind <= 3; ++kind) {
-    if (!has[kind]) continue;
-    tv::WritePotFile(store, OutputPath().c_str(), kind, tv::PotDatum{});
-    tv::WriteKmlFile(store, OutputPath().c_str(), kind);
+  constexpr int32_t kKinds[] = {TVTK_KIND_TRACKS, TVTK_KIND_WAYPOINTS, TVTK_KIND_ROUTES};
+  for (int32_t kind : kKinds) tv::ReadPotFile(store, InputPath().c_str(), kind);
+  const bool has[] = {store.GetTrackCount() > 0, store.GetWaypointCount() > 0,
+                      store.GetRouteCount() > 0};
+  for (size_t k = 0; k < std::size(kKinds); ++k) {
+    if (!has[k]) continue;
+    tv::WritePotFile(store, OutputPath().c_str(), kKinds[k], tv::PotDatum{});
+    tv::WriteKmlFile(store, OutputPath().c_str(), kKinds[k]);
   }
   for (int32_t t = 0; t < store.GetTrackCount(); ++t) {
     (void)tv::Airtime(store, t, 1);

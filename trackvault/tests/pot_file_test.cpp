@@ -13,7 +13,6 @@ using tv::test::ReadFile;
 using tv::test::TempDir;
 
 constexpr int32_t kJune5th2010 = 1275707045;  // 2010-06-05 03:04:05 UTC
-constexpr int kTracks = 1, kWaypoints = 2, kRoutes = 3;
 
 class PotFileTest : public StoreTest {
  protected:
@@ -52,7 +51,7 @@ class PotFileTest : public StoreTest {
 TEST_F(PotFileTest, TracksAreWrittenSegmentBySegmentWithRunningAddresses) {
   AddTrack({{1, 35.5, 139.75, 120.9}, {1, -0.5, -33.5, 99.9}, {2, 1.0, 2.0, -3.0}});
   AddTrack({{1, 0.0, 0.0, 0.0}, {2, 0.0, 0.0, 0.0}}, kJune5th2010 + 86400 * 300);
-  ASSERT_EQ(Write(kTracks), 1);
+  ASSERT_EQ(Write(TVTK_KIND_TRACKS), 1);
   EXPECT_EQ(Written(),
             "Dat=WGS 84/WGS 84/0.000/0.00000000000/0/0/0\r\n"
             "ORD=POI/tex=/ido=035'30'00'0/kei=139'45'00'0/alt=00120/pdate=05-JUN-10/"
@@ -70,7 +69,7 @@ TEST_F(PotFileTest, TracksAreWrittenSegmentBySegmentWithRunningAddresses) {
 TEST_F(PotFileTest, WaypointsRoutesAndDatumLines) {
   AddWaypointBuffer_TVTK(1);
   SetWaypointData_TVTK(0, "KAMI01", "Summit", 35.5, 139.75, 800.0, 400, 0.0f, 0, 0);
-  ASSERT_EQ(WritePOTFile_TVTK(path_.c_str(), kWaypoints, "Tokyo", "Bessel 1841", 739.845,
+  ASSERT_EQ(WritePOTFile_TVTK(path_.c_str(), TVTK_KIND_WAYPOINTS, "Tokyo", "Bessel 1841", 739.845,
                               0.010037483, -148.9, 507.2, 685.0),
             1);
   EXPECT_EQ(Written(),
@@ -79,7 +78,7 @@ TEST_F(PotFileTest, WaypointsRoutesAndDatumLines) {
             "rad=00400/col=14/lev=8\r\n");
   AddRoute("R1", 10.0, 20.0, 100.0, 1);
   AddRoute("R2", 11.0, 21.0, 200.0, 1);
-  ASSERT_EQ(Write(kRoutes), 1);
+  ASSERT_EQ(Write(TVTK_KIND_ROUTES), 1);
   EXPECT_EQ(Written(),
             "Dat=WGS 84/WGS 84/0.000/0.00000000000/0/0/0\r\n"
             "ORD=POI/tex=R1:leg/ido=010'00'00'0/kei=020'00'00'0/altitude=00100/col=14/lev=8/"
@@ -92,14 +91,14 @@ TEST_F(PotFileTest, WaypointsRoutesAndDatumLines) {
 
 TEST_F(PotFileTest, LinesAreCutTo255Bytes) {
   const std::string datum(400, 'D');
-  ASSERT_EQ(Write(kTracks, datum.c_str()), 1);
+  ASSERT_EQ(Write(TVTK_KIND_TRACKS, datum.c_str()), 1);
   EXPECT_EQ(Written(), "Dat=" + std::string(251, 'D') + "\r\n");
 }
 
 TEST_F(PotFileTest, WriteFailsWhereNoFileCanBeMade) {
   const std::string path = dir_.file("missing/folder/x.pot");
-  EXPECT_EQ(WritePOTFile_TVTK(path.c_str(), kTracks, "", "", 0, 0, 0, 0, 0), 0);
-  EXPECT_EQ(WritePOTFile_TVTK(nullptr, kTracks, "", "", 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(WritePOTFile_TVTK(path.c_str(), TVTK_KIND_TRACKS, "", "", 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(WritePOTFile_TVTK(nullptr, TVTK_KIND_TRACKS, "", "", 0, 0, 0, 0, 0), 0);
 }
 
 TEST_F(PotFileTest, ReadingTrackPointsNumbersSegmentsByAddressChanges) {
@@ -112,7 +111,7 @@ TEST_F(PotFileTest, ReadingTrackPointsNumbersSegmentsByAddressChanges) {
         std::to_string(a) + "\r\n";
   }
   text += "ORD=POI/tex=WPT:no track point/ido=035'30'00'0\r\n";  // another kind: skipped
-  ASSERT_EQ(ReadPOTFile_TVTK(dir_.write("t.pot", text).c_str(), kTracks), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(dir_.write("t.pot", text).c_str(), TVTK_KIND_TRACKS), 1);
   ASSERT_EQ(GetTrackCount_TVTK(), 1);
   EXPECT_EQ(Take([] {
               OleStr s = nullptr;
@@ -138,7 +137,7 @@ TEST_F(PotFileTest, ReadingRoutesNamesThemAfterTheRouteCount) {
     SCOPED_TRACE(existing);
     Clear();
     for (int k = 0; k < existing; ++k) tv::TheStore().AddRoute();
-    ASSERT_EQ(ReadPOTFile_TVTK(path.c_str(), kRoutes), 1);
+    ASSERT_EQ(ReadPOTFile_TVTK(path.c_str(), TVTK_KIND_ROUTES), 1);
     tv::TrackStore& s = tv::TheStore();
     ASSERT_EQ(s.GetRouteCount(), existing + 2);
     char name[64];
@@ -157,12 +156,12 @@ TEST_F(PotFileTest, ReadingRoutesNamesThemAfterTheRouteCount) {
 TEST_F(PotFileTest, ReadingWaypointsReplacesThemEvenWithNone) {
   AddWaypointBuffer_TVTK(4);
   const std::string none = dir_.write("n.pot", "Dat=WGS 84/WGS 84/0.000/0.00000000000/0/0/0\r\n");
-  ASSERT_EQ(ReadPOTFile_TVTK(none.c_str(), kWaypoints), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(none.c_str(), TVTK_KIND_WAYPOINTS), 1);
   EXPECT_EQ(GetWaypointCount_TVTK(), 0);
   const std::string one = dir_.write(
       "w.pot",
       "ORD=POI/tex=ABCDEFGH/ido=-33'30'00'0/kei=-000'30'00'0/altitude=00099/rad=00300\r\n");
-  ASSERT_EQ(ReadPOTFile_TVTK(one.c_str(), kWaypoints), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(one.c_str(), TVTK_KIND_WAYPOINTS), 1);
   ASSERT_EQ(GetWaypointCount_TVTK(), 1);
   double lat, lon, alt;
   GetWaypointPosition_TVTK(0, &lat, &lon, &alt);
@@ -188,7 +187,7 @@ TEST_F(PotFileTest, UnreadableFilesChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int kind : {kTracks, kWaypoints, kRoutes}) {
+    for (int32_t kind : {TVTK_KIND_TRACKS, TVTK_KIND_WAYPOINTS, TVTK_KIND_ROUTES}) {
       EXPECT_EQ(ReadPOTFile_TVTK(c.path.c_str(), kind), 0);
     }
     EXPECT_EQ(GetWaypointCount_TVTK(), 2);
@@ -202,13 +201,13 @@ TEST_F(PotFileTest, ALineOf1024BytesEndsTheReadingKeepingWhatCameBefore) {
       "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/alt=00010/pdate=05-JUN-10/"
       "ptime=03:04:05/adr=1\r\n";
   const std::string text = point + point + std::string(1100, 'x') + "\r\n" + point;
-  ASSERT_EQ(ReadPOTFile_TVTK(dir_.write("long.pot", text).c_str(), kTracks), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(dir_.write("long.pot", text).c_str(), TVTK_KIND_TRACKS), 1);
   EXPECT_EQ(GetTrackDataCount_TVTK(0), 2);
 }
 
 TEST_F(PotFileTest, ATrackFileWithoutTrackPointsAddsNoTrack) {
   const std::string path = dir_.write("w.pot", "ORD=POI/tex=A:B/ido=001'00'00'0/kei=1\r\n");
-  ASSERT_EQ(ReadPOTFile_TVTK(path.c_str(), kTracks), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(path.c_str(), TVTK_KIND_TRACKS), 1);
   EXPECT_EQ(GetTrackCount_TVTK(), 0);
 }
 
@@ -229,7 +228,9 @@ TEST_F(PotFileTest, StoreRoundTripKeepsPointsToTheWrittenPrecision) {
   AddRoute("RP", -0.5, 179.5, 10.0, 3);
   const std::string tracks = dir_.file("t.pot"), wpts = dir_.file("w.pot"),
                     routes = dir_.file("r.pot");
-  for (auto [kind, file] : {std::pair{kTracks, tracks}, {kWaypoints, wpts}, {kRoutes, routes}}) {
+  for (auto [kind, file] : {std::pair{TVTK_KIND_TRACKS, tracks},
+                            {TVTK_KIND_WAYPOINTS, wpts},
+                            {TVTK_KIND_ROUTES, routes}}) {
     ASSERT_EQ(WritePOTFile_TVTK(file.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
   }
   const tv::TrackStore& s = tv::TheStore();
@@ -241,9 +242,9 @@ TEST_F(PotFileTest, StoreRoundTripKeepsPointsToTheWrittenPrecision) {
   std::vector<tv::Waypoint> wbefore(s.GetWaypoints(), s.GetWaypoints() + 2);
   std::vector<tv::RouteData> rbefore(s.GetRoute(0)->points.get(), s.GetRoute(0)->points.get() + 3);
   Clear();
-  ASSERT_EQ(ReadPOTFile_TVTK(tracks.c_str(), kTracks), 1);
-  ASSERT_EQ(ReadPOTFile_TVTK(wpts.c_str(), kWaypoints), 1);
-  ASSERT_EQ(ReadPOTFile_TVTK(routes.c_str(), kRoutes), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(tracks.c_str(), TVTK_KIND_TRACKS), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(wpts.c_str(), TVTK_KIND_WAYPOINTS), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(routes.c_str(), TVTK_KIND_ROUTES), 1);
 
   const double tenth = 0.1 / 3600 + 1e-12;
   ASSERT_EQ(GetTrackCount_TVTK(), 1);
@@ -282,9 +283,9 @@ TEST_F(PotFileTest, StoreRoundTripKeepsPointsToTheWrittenPrecision) {
 TEST_F(PotFileTest, TwoTracksOfTwoSegmentsReadBackAsOneTrackOfFour) {
   AddTrack({{1, 1, 1, 1}, {2, 2, 2, 2}});
   AddTrack({{1, 3, 3, 3}, {2, 4, 4, 4}});
-  ASSERT_EQ(Write(kTracks), 1);
+  ASSERT_EQ(Write(TVTK_KIND_TRACKS), 1);
   Clear();
-  ASSERT_EQ(ReadPOTFile_TVTK(path_.c_str(), kTracks), 1);
+  ASSERT_EQ(ReadPOTFile_TVTK(path_.c_str(), TVTK_KIND_TRACKS), 1);
   ASSERT_EQ(GetTrackCount_TVTK(), 1);
   EXPECT_EQ(GetTrackSegmentCount_TVTK(0), 4);
   EXPECT_EQ(GetTrackSegmentDataCount_TVTK(0, 4), 1);

@@ -26,7 +26,7 @@ PotRecord Parse(const std::string& line) {
 
 TEST(PotLine, TrackPointLineGivesPositionTimeAndAddress) {
   const PotRecord rec = Parse(kTrackLine);
-  EXPECT_EQ(rec.kind, kPotTrackPoint);
+  EXPECT_EQ(rec.kind, TVTK_KIND_TRACKS);
   EXPECT_DOUBLE_EQ(rec.latitude, 35.5);
   EXPECT_DOUBLE_EQ(rec.longitude, 139.75);
   EXPECT_DOUBLE_EQ(rec.altitude, 120.0);
@@ -40,19 +40,19 @@ TEST(PotLine, KindFollowsTextAndAddressItems) {
     const char* line;
     int32_t kind;
   } cases[] = {
-      {"ORD=POI/tex=/ido=035'30'00'0/kei=139'45'00'0/alt=00120/pdate=05-JUN-10", kPotNone},
-      {"ORD=POI/tex=KAMI01:Summit/ido=035'30'00'0/altitude=00800", kPotWaypoint},
-      {"ORD=POI/tex=KAMI01:Summit/ido=035'30'00'0/adr=3", kPotRoutePoint},
-      {"ORD=POI/ido=035'30'00'0/ADRESSE=7", kPotTrackPoint},  // three letters decide
-      {"ORD=POI/ido=035'30'00'0/ad=7/te=x", kPotNone},        // shorter keys match nothing
-      {"Dat=WGS 84/WGS 84/0.000/0.00000000000/0/0/0", kPotNone},
-      {"tex=AB/adr", kPotWaypoint},            // item without '=' is ignored
-      {"tex=A/adr=", kPotWaypoint},            // item without value is ignored
-      {"tex==A/xyz=1/adr=1", kPotTrackPoint},  // empty value is no text
-      {"tex=A//adr=1/x=1", kPotWaypoint},      // empty item ends the line
-      {"/tex=ABCDE/adr=1", kPotNone},          // leading slash ends it at once
-      {"tex=A/=1/adr=1/x=1", kPotWaypoint},    // empty key ends the line
-      {"tex=ABC/a", kPotNone},                 // shorter than 10 bytes
+      {"ORD=POI/tex=/ido=035'30'00'0/kei=139'45'00'0/alt=00120/pdate=05-JUN-10", kPotNoPoint},
+      {"ORD=POI/tex=KAMI01:Summit/ido=035'30'00'0/altitude=00800", TVTK_KIND_WAYPOINTS},
+      {"ORD=POI/tex=KAMI01:Summit/ido=035'30'00'0/adr=3", TVTK_KIND_ROUTES},
+      {"ORD=POI/ido=035'30'00'0/ADRESSE=7", TVTK_KIND_TRACKS},  // three letters decide
+      {"ORD=POI/ido=035'30'00'0/ad=7/te=x", kPotNoPoint},       // shorter keys match nothing
+      {"Dat=WGS 84/WGS 84/0.000/0.00000000000/0/0/0", kPotNoPoint},
+      {"tex=AB/adr", TVTK_KIND_WAYPOINTS},          // item without '=' is ignored
+      {"tex=A/adr=", TVTK_KIND_WAYPOINTS},          // item without value is ignored
+      {"tex==A/xyz=1/adr=1", TVTK_KIND_TRACKS},     // empty value is no text
+      {"tex=A//adr=1/x=1", TVTK_KIND_WAYPOINTS},    // empty item ends the line
+      {"/tex=ABCDE/adr=1", kPotNoPoint},            // leading slash ends it at once
+      {"tex=A/=1/adr=1/x=1", TVTK_KIND_WAYPOINTS},  // empty key ends the line
+      {"tex=ABC/a", kPotNoPoint},                   // shorter than 10 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

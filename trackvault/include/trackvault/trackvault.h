@@ -151,10 +151,10 @@ TRACKVAULT_API uint16_t GetWaypointSmbl_TVTK(int32_t waypoint);
 TRACKVAULT_API uint16_t GetWaypointDspl_TVTK(int32_t waypoint);
 
 /* ---- POT and KML files ----------------------------------------------------- */
-/* `kind` of the file exports: 1 tracks, 2 waypoints, 3 routes. */
-/* Reads the records of `kind` from a POT file: 1 appends one track "POT
- * TRACK" (a segment per run of equal ADR values), 2 replaces all waypoints,
- * 3 appends one route "ROUTE-nn" per run of equal ADR values. Returns 1, or 0
+/* Reads the records of `kind` (a TvtkDataKind) from a POT file:
+ * TVTK_KIND_TRACKS appends one track "POT TRACK" (a segment per run of equal
+ * ADR values), TVTK_KIND_WAYPOINTS replaces all waypoints, TVTK_KIND_ROUTES
+ * appends one route "ROUTE-nn" per run of equal ADR values. Returns 1, or 0
  * when the file cannot be opened or holds no line feed (store unchanged). */
 TRACKVAULT_API int32_t ReadPOTFile_TVTK(const char* path, int32_t kind);
 /* Writes a POT file (replacing `path`): a datum line with the datum and
@@ -193,8 +193,6 @@ TRACKVAULT_API void GetAutoScaleValue_TVTK(double* west, double* north, double* 
                                            double* altMax, double* altMin);
 
 /* ---- IGC files ------------------------------------------------------------ */
-/* `kind` is the data kind of the text formats: 1 = tracks (the only kind IGC
- * files carry). */
 /* Appends the B records of the IGC file at `path` (ANSI path) as one new track
  * named "IGC TRACK": positions in degrees, altitudes in metres, times the
  * fixes' UTC less the store's timezone offset (seconds), segments split at
@@ -202,14 +200,16 @@ TRACKVAULT_API void GetAutoScaleValue_TVTK(double* west, double* north, double* 
  * "HFDTEDDMMYY" or "HFDTEDATE:DDMMYY[,NN]" lines; fixes after 00:00 UTC roll
  * over to the next day. B records too short for time and position, or with
  * non-digits there, are skipped. Returns 1 when the file holds at least one
- * fix (with kind other than 1 nothing is added), else 0 and nothing changes. */
+ * fix (with a kind other than TVTK_KIND_TRACKS nothing is added), else 0 and
+ * nothing changes. */
 TRACKVAULT_API int32_t ReadIGCFile_TVTK(const char* path, int32_t kind);
 /* Writes every track to `path` as IGC with CR LF line ends: a datum and a
  * competition id header line (each left out when null or 128 characters or
  * longer), a date line at each new UTC day, one B record per point (positions
  * to a thousandth of a minute, altitude in whole metres) and a separator line
- * after each segment. Returns 1 when written; 0 for a kind other than 1 or a
- * failed write, and an existing file is then left as it was. */
+ * after each segment. Returns 1 when written; 0 for a kind other than
+ * TVTK_KIND_TRACKS or a failed write, and an existing file is then left as
+ * it was. */
 TRACKVAULT_API int32_t WriteIGCFile_TVTK(const char* path, int32_t kind, const char* competitionId,
                                          const char* datum);
 

@@ -18,9 +18,10 @@ struct PotDatum {
   double dX = 0.0, dY = 0.0, dZ = 0.0;  // centre shifts, metres (written as integers)
 };
 
-// Reads the records of `kind` (1 track points into a new "POT TRACK", 2
-// waypoints replacing the store's, 3 route points into new routes). Returns
-// 1, or 0 when the file cannot be opened or holds no line feed.
+// Reads the records of `kind` (TVTK_KIND_TRACKS: track points into a new
+// "POT TRACK"; TVTK_KIND_WAYPOINTS: waypoints replacing the store's;
+// TVTK_KIND_ROUTES: route points into new routes). Returns 1, or 0 when the
+// file cannot be opened or holds no line feed.
 int32_t ReadPotFile(TrackStore& store, const char* path, int32_t kind);
 
 // Writes the datum line and the records of `kind` (any other kind: the

@@ -108,8 +108,8 @@ bool ApplyItem(std::string_view item, PotRecord& rec, PotDateCache* dates) {
 }
 
 int32_t KindOf(const PotRecord& rec) {
-  if (rec.hasText) return rec.hasAddress ? kPotRoutePoint : kPotWaypoint;
-  return rec.hasAddress ? kPotTrackPoint : kPotNone;
+  if (rec.hasText) return rec.hasAddress ? TVTK_KIND_ROUTES : TVTK_KIND_WAYPOINTS;
+  return rec.hasAddress ? TVTK_KIND_TRACKS : kPotNoPoint;
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void ParsePotLine(std::string_view line, PotRecord& rec, PotDateCache* dates) {
   rec.text.clear();
   rec.hasAddress = false;
   rec.address = kPotNoAddress;
-  rec.kind = kPotNone;
+  rec.kind = kPotNoPoint;
   if (line.size() < kPotMinLine) return;
   std::string_view item;
   while (NextPiece(line, '/', item)) {

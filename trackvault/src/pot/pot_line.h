@@ -9,10 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "trackvault/trackvault.h"
+
 namespace tv {
 
-// Kinds of POT records; the store reads and writes one kind at a time.
-enum PotKind : int32_t { kPotNone = 0, kPotTrackPoint = 1, kPotWaypoint = 2, kPotRoutePoint = 3 };
+// Kind of a line that holds no point. A line that holds one has the data
+// kind of its record: TVTK_KIND_TRACKS for a track point, TVTK_KIND_WAYPOINTS
+// for a waypoint, TVTK_KIND_ROUTES for a route point.
+constexpr int32_t kPotNoPoint = 0;
 
 // Address of a record without an ADR item.
 constexpr int32_t kPotNoAddress = -9999;
@@ -28,7 +32,7 @@ struct PotRecord {
   std::string text;                 // its value: identifier, ':', comment
   bool hasAddress = false;          // an ADR item was read
   int32_t address = kPotNoAddress;  // segment key of track points, route key of route points
-  int32_t kind = kPotNone;
+  int32_t kind = kPotNoPoint;       // a TvtkDataKind, or kPotNoPoint
 };
 
 // Remembers the date part of the last PDATE value, so that a file whose

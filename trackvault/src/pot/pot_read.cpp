@@ -72,7 +72,7 @@ void ReadTrack(TrackStore& store, IFTxtFile& file, size_t bound) {
   pts.capacity = bound;
   int32_t previous = kNoTrackAddress;
   int16_t segment = 0;
-  ForEachRecord(file, kPotTrackPoint, [&](const PotRecord& rec) {
+  ForEachRecord(file, TVTK_KIND_TRACKS, [&](const PotRecord& rec) {
     if (pts.count == pts.capacity) return;  // cannot happen: the bound holds
     if (rec.address != previous) {
       previous = rec.address;
@@ -106,7 +106,7 @@ struct PotWaypoint {
 
 void ReadWaypoints(TrackStore& store, IFTxtFile& file) {
   std::vector<PotWaypoint> found;
-  ForEachRecord(file, kPotWaypoint, [&](const PotRecord& rec) {
+  ForEachRecord(file, TVTK_KIND_WAYPOINTS, [&](const PotRecord& rec) {
     found.push_back({SplitPotText(rec.text), rec.latitude, rec.longitude, rec.altitude,
                      static_cast<uint16_t>(rec.radius)});
   });
@@ -148,7 +148,7 @@ void ReadRoutes(TrackStore& store, IFTxtFile& file) {
   std::vector<RouteData> points;
   int32_t previous = kNoRouteAddress;
   bool open = false;
-  ForEachRecord(file, kPotRoutePoint, [&](const PotRecord& rec) {
+  ForEachRecord(file, TVTK_KIND_ROUTES, [&](const PotRecord& rec) {
     if (rec.address != previous) {
       if (open) AddPotRoute(store, points);
       previous = rec.address;
@@ -167,9 +167,9 @@ int32_t ReadPotFile(TrackStore& store, const char* path, int32_t kind) {
   if (!file.Open(path)) return 0;
   const int32_t lines = file.GetLineCount();
   if (lines == 0) return 0;
-  if (kind == kPotTrackPoint) ReadTrack(store, file, TrackPointBound(path, lines));
-  if (kind == kPotWaypoint) ReadWaypoints(store, file);
-  if (kind == kPotRoutePoint) ReadRoutes(store, file);
+  if (kind == TVTK_KIND_TRACKS) ReadTrack(store, file, TrackPointBound(path, lines));
+  if (kind == TVTK_KIND_WAYPOINTS) ReadWaypoints(store, file);
+  if (kind == TVTK_KIND_ROUTES) ReadRoutes(store, file);
   file.Close();
   return 1;
 }

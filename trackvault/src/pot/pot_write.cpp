@@ -127,9 +127,9 @@ int32_t WritePotFile(const TrackStore& store, const char* path, int32_t kind,
   if (!out.Create(path)) return 0;
   LineText line;
   WriteDatum(out, datum, line);
-  if (kind == kPotTrackPoint) WriteTracks(out, store, line);
-  if (kind == kPotWaypoint) WriteWaypoints(out, store, line);
-  if (kind == kPotRoutePoint) WriteRoutes(out, store, line);
+  if (kind == TVTK_KIND_TRACKS) WriteTracks(out, store, line);
+  if (kind == TVTK_KIND_WAYPOINTS) WriteWaypoints(out, store, line);
+  if (kind == TVTK_KIND_ROUTES) WriteRoutes(out, store, line);
   return out.Commit() ? 1 : 0;
 }
 
