@@ -9,6 +9,7 @@
 
 #include "nativefile/native_file.h"
 #include "nativefile_bytes.h"
+#include "store/sphere.h"
 #include "store/track_store.h"
 #include "tv/testsupport.h"
 

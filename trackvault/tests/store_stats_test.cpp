@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "store/sphere.h"
 #include "store/track_time.h"
 #include "store_fixture.h"
 
@@ -16,8 +17,8 @@ struct CalendarCase {
 
 TEST(TrackTime, UnixSecondsToUtcFields) {
   const CalendarCase cases[] = {
-      {631065600, 1989, 12, 31, 0, 0, 0}, {0, 1970, 1, 1, 0, 0, 0},
-      {-1, 1969, 12, 31, 23, 59, 59},     {951782400, 2000, 2, 29, 0, 0, 0},
+      {631065600, 1989, 12, 31, 0, 0, 0},  {0, 1970, 1, 1, 0, 0, 0},
+      {-1, 1969, 12, 31, 23, 59, 59},      {951782400, 2000, 2, 29, 0, 0, 0},
       {2147483647, 2038, 1, 19, 3, 14, 7}, {-2147483647 - 1, 1901, 12, 13, 20, 45, 52},
   };
   for (const auto& c : cases) {
@@ -42,19 +43,20 @@ struct DirectionCase {
   int16_t stored;
 };
 
-TEST(TrackTime, SphereDirectionAsStored) {
+TEST(Sphere, DirectionAsStored) {
   const DirectionCase cases[] = {
-      {0, 0, 1, 1, 44}, {0, 0, 0, 1, 90}, {0, 1, 0, 0, 270}, {0, 0, 1, 0, 0},
+      {0, 0, 1, 1, 44},  {0, 0, 0, 1, 90},  {0, 1, 0, 0, 270},   {0, 0, 1, 0, 0},
       {1, 0, 0, 0, 180}, {5, 5, 5, 5, 270}, {0, 0, -1, -1, 224},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
+    SCOPED_TRACE(testing::Message()
+                 << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
     EXPECT_EQ(static_cast<int16_t>(tv::SphereDirection(c.lat1, c.lon1, c.lat2, c.lon2)), c.stored);
   }
   EXPECT_NEAR(tv::SphereDirection(0, 0, 1, 1), 44.9956, 1e-4);
 }
 
-TEST(TrackTime, SphereDistanceOnTheStoresSphere) {
+TEST(Sphere, DistanceOnTheStoresSphere) {
   EXPECT_EQ(tv::SphereDistance(10, 10, 10.0000001, 10.0000001, 0), 0.0);
   EXPECT_NEAR(tv::SphereDistance(0, 0, 0, 1, 0), 6378137.0 * 0.017453292519944444, 1e-6);
   EXPECT_NEAR(tv::SphereDistance(0, 0, 0, 1, 1000), 6377137.0 * 0.017453292519944444, 1e-6);
@@ -89,8 +91,8 @@ TEST_F(StatsTest, UpdateDistanceGivesTheSumsOfTheSphereFormulasToTheBit) {
     const double distance = b.distance;
     const int16_t direction = b.direction;
     ASSERT_EQ(distance, sum) << p;
-    ASSERT_EQ(direction, static_cast<int16_t>(tv::SphereDirection(a.latitude, a.longitude,
-                                                                   b.latitude, b.longitude)))
+    ASSERT_EQ(direction, static_cast<int16_t>(
+                             tv::SphereDirection(a.latitude, a.longitude, b.latitude, b.longitude)))
         << p;
   }
   AddTrack_TVTK(1);

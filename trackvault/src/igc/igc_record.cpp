@@ -4,6 +4,7 @@
 #include "igc/igc_record.h"
 
 #include "igc/igc_fields.h"
+#include "store/sphere.h"
 #include "tv/platform.h"
 
 namespace tv::igc {
@@ -12,9 +13,6 @@ namespace {
 
 // A B record needs its time, both positions and their hemisphere letters.
 constexpr size_t kMinBRecordLength = 24;
-// Minutes to degrees; this exact double keeps positions identical to the
-// values other readers of the same files get.
-constexpr double kDegreesPerMinute = 0.016666666666666666;
 // Unix UTC seconds of 1989-12-31 00:00:00, the start of Garmin UTC.
 constexpr int64_t kGarminEpochUnix = 631065600;
 

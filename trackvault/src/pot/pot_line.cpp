@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pot/pot_numbers.h"
+#include "store/sphere.h"
 #include "store/track_time.h"
 #include "textout/number_text.h"
 #include "tv/platform.h"
@@ -14,9 +15,8 @@ namespace {
 // Lines shorter than this hold no point (the datum line of a file is longer,
 // but has neither TEX nor ADR).
 constexpr size_t kPotMinLine = 10;
-// Seconds and minutes per degree, as the file's angles were always read.
-constexpr double kDegPerSecond = 0.0002777777777777778;
-constexpr double kDegPerMinute = 0.016666666666666666;
+// Degrees of one arc second (1/3600), as the file's angles were always read.
+constexpr double kDegreesPerSecond = 0.0002777777777777778;
 // Added before truncating minutes and seconds, so that 30.0 minutes held as
 // 29.999999999 still writes as 30.
 constexpr double kAngleNudge = 1e-9;
@@ -162,7 +162,7 @@ double ParseAngle(std::string_view text) {
   const bool minus = lead != std::string_view::npos && part[0][lead] == '-';
   const double s = (minus || degrees < 0.0) ? -1.0 : 1.0;
   const double seconds = PotDecimal(part[2]) * s + PotDecimal(part[3]) * s * 0.1;
-  return seconds * kDegPerSecond + PotDecimal(part[1]) * s * kDegPerMinute + degrees;
+  return seconds * kDegreesPerSecond + PotDecimal(part[1]) * s * kDegreesPerMinute + degrees;
 }
 
 PotAngle FormatAngle(double v) {

@@ -2,6 +2,7 @@
 // the point at a given time.
 #include <cmath>
 
+#include "store/sphere.h"
 #include "store/track_store.h"
 
 namespace tv {
