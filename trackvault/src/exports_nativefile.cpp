@@ -1,17 +1,16 @@
-// Exports of the native track file.
+// Exports of the native track file, each inside the export guard.
 #include "nativefile/native_file.h"
 #include "trackvault/trackvault.h"
+#include "tv/export_guard.h"
 
 extern "C" {
 
-int32_t Save_TVTK(const char* path) { return tv::native::SaveNativeFile(tv::TheStore(), path); }
+int32_t Save_TVTK(const char* path) {
+  return tv::Guarded(0, [&] { return tv::native::SaveNativeFile(tv::TheStore(), path); });
+}
 
 int32_t Load_TVTK(const char* path) {
-  try {
-    return tv::native::LoadNativeFile(tv::TheStore(), path);
-  } catch (...) {
-    return 0;  // no memory for the records of a section
-  }
+  return tv::Guarded(0, [&] { return tv::native::LoadNativeFile(tv::TheStore(), path); });
 }
 
 }  // extern "C"

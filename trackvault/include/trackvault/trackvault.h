@@ -5,6 +5,9 @@
  * - One store per process; no export is safe to call from two threads.
  * - Results: 1 success, 0 failure (a failure changes nothing), unless a
  *   function says otherwise. Counts and indices use -1 for "none".
+ * - No export lets an exception out. One that cannot finish (memory running
+ *   out) gives its failure result: the value its text names, else 0 (0.0);
+ *   a string getter then stores an empty string.
  * - "track", "point" and "waypoint" arguments are 0-based indices; "segment"
  *   arguments are 1-based segment numbers. Negative indices and counts fail.
  * - Positions: latitude and longitude in decimal degrees (north and east
