@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace tavrel {
+#include "trackfiles.h"
 
-struct FlightPoint {
-  double lat, lon, alt;  // degrees, degrees, metres
-  int32_t time;          // Unix UTC seconds
-};
+namespace tavrel {
 
 struct ClimbRow {
   int32_t start, end;  // sample indices

@@ -1,12 +1,10 @@
-// tavrel analyse: reads a flight through the track store, feeds its points
+// tavrel analyse: reads a flight file through the track store, feeds its points
 // to the flight analysis the way a desktop host does, and reports the
 // totals, the wind, the circles, the climbs and the glides (as text or JSON,
 // and as an SVG picture of the altitude over time).
 
-#include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -14,7 +12,6 @@
 #include "command.h"
 #include "report_text.h"
 #include "soarscope/soarscope.h"
-#include "trackvault/trackvault.h"
 
 namespace {
 
@@ -26,7 +23,7 @@ constexpr const char* kSynopsis =
 
 struct Options {
   std::string file, svg;
-  int32_t track = -1;  // -1: the track the file added last
+  int32_t track = 0;
   int32_t segment = 0;
   bool json = false;
 };
@@ -48,52 +45,6 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
     return *error = "--track wants a track index from 0", false;
   if (!segment.empty() && (!ParseInt(segment, &o->segment) || o->segment < 1))
     return *error = "--segment wants a segment number from 1", false;
-  return true;
-}
-
-bool EndsWithIgc(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".igc";
-}
-
-// Reads an IGC file (times kept in UTC) or a native track file into the
-// track store; the analysed track is the file's first unless --track names one.
-bool ReadFlight(const Options& o, int32_t* track, std::string* error) {
-  SetTimezoneOffset_TVTK(0);
-  int32_t before = GetTrackCount_TVTK();
-  bool igc = EndsWithIgc(o.file);
-  bool read = igc ? ReadIGCFile_TVTK(o.file.c_str(), TVTK_KIND_TRACKS) != 0
-                  : Load_TVTK(o.file.c_str()) != 0;
-  if (!read || GetTrackCount_TVTK() <= before) {
-    return *error = "cannot read a flight from '" + o.file + "' (" +
-                    (igc ? "an IGC file with fixes" : "a native track file with a track") + ")",
-           false;
-  }
-  *track = before + (o.track < 0 ? 0 : o.track);
-  if (*track >= GetTrackCount_TVTK()) {
-    return *error = "the file has no track " + std::to_string(o.track), false;
-  }
-  return true;
-}
-
-// The points of the track or of one of its segments.
-bool TakePoints(const Options& o, int32_t track, AnalysisReport* r, std::string* error) {
-  int32_t first = 0, last = GetTrackDataCount_TVTK(track) - 1;
-  if (o.segment > 0) {
-    if (o.segment > GetTrackSegmentCount_TVTK(track) ||
-        !GetTrackSegment_TVTK(track, o.segment, &first, &last) || first < 0) {
-      return *error = "the track has no segment " + std::to_string(o.segment), false;
-    }
-  }
-  for (int32_t i = first; i <= last; ++i) {
-    tavrel::FlightPoint p{};
-    if (!GetTrackPosition_TVTK(track, i, &p.lat, &p.lon, &p.alt)) continue;
-    p.time = GetTrackUnixUTC_TVTK(track, i);
-    r->points.push_back(p);
-  }
-  if (r->points.empty()) return *error = "the track has no points", false;
   return true;
 }
 
@@ -249,13 +200,13 @@ int RunAnalyse(const tavrel::Args& args) {
   Options o;
   std::string error;
   if (!ParseOptions(args, &o, &error)) return tavrel::Fail(error);
-  int32_t track = 0;
   AnalysisReport report;
   report.file = o.file;
+  report.track = o.track;
   report.segment = o.segment;
-  if (!ReadFlight(o, &track, &error)) return tavrel::Fail(error);
-  report.track = o.track < 0 ? 0 : o.track;
-  if (!TakePoints(o, track, &report, &error)) return tavrel::Fail(error);
+  if (!tavrel::ReadFlight(o.file, o.track, o.segment, &report.points, &error)) {
+    return tavrel::Fail(error);
+  }
   Analyse(&report);
   std::string text = o.json ? JsonReport(report) : TextReport(report);
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -11,7 +11,7 @@
 #include "command.h"
 #include "panframe/panframe.h"
 #include "tilecanvas/tilecanvas.h"
-#include "trackvault/trackvault.h"
+#include "trackfiles.h"
 #include "tv/dib.h"
 
 namespace {
@@ -53,16 +53,12 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   return true;
 }
 
-// The points of the flight, read through the track store.
-bool ReadTrack(const std::string& path, std::vector<LatLon>* points) {
-  if (!ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS)) return false;
-  const int32_t track = GetTrackCount_TVTK() - 1;
-  const int32_t count = GetTrackDataCount_TVTK(track);
-  for (int32_t i = 0; i < count; ++i) {
-    double lat, lon, alt;
-    if (GetTrackPosition_TVTK(track, i, &lat, &lon, &alt)) points->push_back({lat, lon});
-  }
-  return !points->empty();
+// The positions of the flight file's first track.
+bool ReadTrack(const std::string& path, std::vector<LatLon>* points, std::string* error) {
+  std::vector<tavrel::FlightPoint> flight;
+  if (!tavrel::ReadFlight(path, 0, 0, &flight, error)) return false;
+  for (const tavrel::FlightPoint& p : flight) points->push_back({p.lat, p.lon});
+  return true;
 }
 
 struct Bounds {
@@ -132,8 +128,7 @@ int Map(const tavrel::Args& in) {
   std::string error;
   if (!ParseOptions(in, &o, &error)) return tavrel::Fail(error + "\nusage: " + kSynopsis);
   std::vector<LatLon> track;
-  if (!o.track.empty() && !ReadTrack(o.track, &track))
-    return tavrel::Fail("cannot read the flight '" + o.track + "'");
+  if (!o.track.empty() && !ReadTrack(o.track, &track, &error)) return tavrel::Fail(error);
   // The tile cache covers the display; the picture must fit in it.
   PlatformSetDisplaySize(std::max(o.width, 1920), std::max(o.height, 1080));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, o.width, o.height);

@@ -115,6 +115,34 @@ bool ReadTrackFile(const std::string& path, std::string* error) {
   return true;
 }
 
+bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
+                std::vector<FlightPoint>* points, std::string* error) {
+  if (!ReadTrackFile(path, error)) return false;
+  if (track >= GetTrackCount_TVTK()) {
+    *error = "'" + path + "' has no track " + std::to_string(track);
+    return false;
+  }
+  int32_t first = 0, last = GetTrackDataCount_TVTK(track) - 1;
+  if (segment > 0 && (segment > GetTrackSegmentCount_TVTK(track) ||
+                      !GetTrackSegment_TVTK(track, segment, &first, &last) || first < 0)) {
+    *error = "track " + std::to_string(track) + " of '" + path + "' has no segment " +
+             std::to_string(segment);
+    return false;
+  }
+  points->clear();
+  for (int32_t i = first; i <= last; ++i) {
+    FlightPoint p{};
+    if (!GetTrackPosition_TVTK(track, i, &p.lat, &p.lon, &p.alt)) continue;
+    p.time = GetTrackUnixUTC_TVTK(track, i);
+    points->push_back(p);
+  }
+  if (points->empty()) {
+    *error = "track " + std::to_string(track) + " of '" + path + "' has no points";
+    return false;
+  }
+  return true;
+}
+
 bool IsWritable(const std::string& path, std::string* error) {
   const TrackFormat* f = FormatOf(path);
   if (f && f->write) return true;

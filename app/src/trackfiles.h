@@ -3,7 +3,9 @@
 #ifndef TAVREL_TRACKFILES_H
 #define TAVREL_TRACKFILES_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "trackvault/trackvault.h"
 
@@ -15,6 +17,20 @@ std::string KnownExtensions(bool reading);
 // Empties the store's tracks and waypoints, then reads path into it. On
 // failure returns false with a one-line reason in *error.
 bool ReadTrackFile(const std::string& path, std::string* error);
+
+// One point of a flight as the commands use it.
+struct FlightPoint {
+  double lat, lon, alt;  // degrees, degrees, metres
+  int32_t time;          // Unix UTC seconds
+};
+
+// Reads the flight file at path (.tvk, .igc or .pot, as ReadTrackFile does)
+// and hands out the points of its track `track` (0: the first), or of that
+// track's segment `segment` when it is 1 or more. Every time is UTC whatever
+// the machine's zone. On failure returns false with a one-line reason in
+// *error.
+bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
+                std::vector<FlightPoint>* points, std::string* error);
 
 // True when path names a format this program writes; else false with a
 // one-line reason in *error.

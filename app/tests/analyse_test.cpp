@@ -7,15 +7,13 @@
 #include <string>
 
 #include "tavrel_run.h"
-#include "trackvault/trackvault.h"
 #include "tv/testsupport.h"
 
 namespace {
 
+using tavrel::test::kSample;
+using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
-using RunResult = tavrel::test::RunResult;
-
-const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 
 // The sample flight was generated with four thermals in a 5 m/s west wind.
 TEST(TavrelAnalyseTest, SampleFlightShowsItsFourClimbsAndTheWind) {
@@ -43,16 +41,33 @@ TEST(TavrelAnalyseTest, JsonAndSvgForms) {
   EXPECT_NE(picture.find("</svg>\n"), std::string::npos);
 }
 
-TEST(TavrelAnalyseTest, NativeTrackFileGivesTheSameAnalysis) {
+// The same flight as a native file and as a POT file, both written on a
+// machine west of Greenwich, has the same points at the same UTC times. The
+// native file keeps every position, so the analysis is the same too; POT
+// positions are rounded to a tenth of an arc second, which shifts the
+// analysis a little.
+TEST(TavrelAnalyseTest, EveryFlightFormatGivesTheSameAnalysisInUtc) {
   tv::test::TempDir dir;
-  std::string native = dir.file("sample.tvk");
-  ASSERT_EQ(ReadIGCFile_TVTK(kSample.c_str(), TVTK_KIND_TRACKS), 1);
-  ASSERT_EQ(Save_TVTK(native.c_str()), 1);
-  RunResult a = Tavrel("analyse " + kSample + " --json");
-  RunResult b = Tavrel("analyse " + native + " --json");
-  ASSERT_EQ(b.status, 0) << b.out;
-  // Everything after the file name is the same.
-  EXPECT_EQ(a.out.substr(a.out.find("\"track\"")), b.out.substr(b.out.find("\"track\"")));
+  const RunResult igc = Tavrel("analyse " + kSample + " --json");
+  ASSERT_EQ(igc.status, 0) << igc.out;
+  // From the track index to the flight time, and from there to the end.
+  const auto facts = [](const std::string& json, bool all) {
+    const size_t from = json.find("\"track\""), to = json.find("\"total_distance_m\"");
+    return json.substr(from, all ? std::string::npos : to - from);
+  };
+  for (const auto& [ext, lossless] : {std::pair{".igc", true}, {".tvk", true}, {".pot", false}}) {
+    SCOPED_TRACE(ext);
+    const std::string file = dir.file(std::string("flight") + ext);
+    ASSERT_EQ(Tavrel("convert " + kSample + " " + file, "America/Los_Angeles").status, 0);
+    const RunResult text = Tavrel("analyse " + file);
+    ASSERT_EQ(text.status, 0) << text.out;
+    EXPECT_NE(text.out.find("time      2026-07-14 10:30:00 to 11:56:40 UTC, 1:26:40"),
+              std::string::npos)
+        << text.out;
+    const RunResult json = Tavrel("analyse " + file + " --json");
+    ASSERT_EQ(json.status, 0) << json.out;
+    EXPECT_EQ(facts(json.out, lossless), facts(igc.out, lossless));
+  }
 }
 
 TEST(TavrelAnalyseTest, BadInputFailsWithOneLine) {

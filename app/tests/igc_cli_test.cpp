@@ -11,8 +11,8 @@
 
 namespace {
 
+using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
-using RunResult = tavrel::test::RunResult;
 
 std::string Quoted(const std::string& path) {
   return "'" + path + "'";

@@ -1,8 +1,10 @@
 // tavrel info and tavrel convert as a user runs them: the sample flight
 // through the native file and back, and one-line failures for bad input.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tavrel_run.h"
@@ -10,10 +12,19 @@
 
 namespace {
 
+using tavrel::test::kSample;
+using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
-using Outcome = tavrel::test::RunResult;
 
-const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
+// The tests also run in zones far from UTC; were the zone's data missing,
+// the zone would fall back to UTC and those runs would prove nothing.
+TEST(TavrelZone, TheNamedZoneIsInForce) {
+  const char* zone = std::getenv("TZ");
+  tzset();
+  if (zone != nullptr && std::string(zone) != "UTC") {
+    EXPECT_NE(timezone, 0) << zone;
+  }
+}
 
 TEST(TavrelInfoConvert, SampleFlightThroughTheNativeFileAndBack) {
   tv::test::TempDir dir;
@@ -21,13 +32,13 @@ TEST(TavrelInfoConvert, SampleFlightThroughTheNativeFileAndBack) {
   const std::string summary =
       "tracks: 1\ntrack 0 \"IGC TRACK\": 5201 points, 1 segments\n"
       "  time      2026-07-14 10:30:00 to 2026-07-14 11:56:40 UTC, 1:26:40\n";
-  const Outcome info = Tavrel("info " + kSample);
+  const RunResult info = Tavrel("info " + kSample);
   ASSERT_EQ(info.status, 0) << info.out;
   EXPECT_NE(info.out.find(summary), std::string::npos) << info.out;
   ASSERT_EQ(Tavrel("convert " + kSample + " " + tvk).status, 0);
   ASSERT_EQ(Tavrel("convert " + tvk + " " + igc).status, 0);
   for (const std::string& f : {tvk, igc}) {
-    const Outcome again = Tavrel("info " + f);
+    const RunResult again = Tavrel("info " + f);
     ASSERT_EQ(again.status, 0) << again.out;
     // Same points, times and distance as the original.
     EXPECT_EQ(again.out.substr(again.out.find('\n') + 1), info.out.substr(info.out.find('\n') + 1));
@@ -53,7 +64,7 @@ TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    const Outcome r = Tavrel(c.args);
+    const RunResult r = Tavrel(c.args);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out.rfind("tavrel: ", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;

@@ -9,6 +9,9 @@
 
 namespace tavrel::test {
 
+// The bundled sample flight: 14 July 2026, 10:30:00 to 11:56:40 UTC.
+inline const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
+
 struct RunResult {
   int status;       // exit status, -1 when the program did not exit normally
   std::string out;  // standard output followed by standard error
