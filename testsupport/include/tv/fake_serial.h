@@ -64,6 +64,8 @@ class FakeSerialLine {
   void OnWrite(Responder responder) { responder_ = std::move(responder); }
   // Bytes sent and not read yet (arrived or on their way).
   size_t Pending() const { return input_.size(); }
+  // Drops them, so that the next exchange starts on a quiet line.
+  void Discard() { input_.clear(); }
 
   // Calls first, first + 1, ... first + count - 1 of that kind fail.
   void Fail(SerialCall call, int first, int count = 1);
