@@ -57,11 +57,15 @@ function(tv_library)
   endif()
 endfunction()
 
-# tv_test(NAME <name> SOURCES ... [LINK ...] [TZ <zone>])
+# tv_test(NAME <name> SOURCES ... [LINK ...] [INCLUDES ...] [DEFINES ...]
+#         [DEPENDS ...] [TZ <zone>])
 # A GoogleTest program; every case gets a fixed TZ (UTC unless named) so that
 # no test depends on the machine's zone, and the shared data folder's path.
+# INCLUDES are private include folders (a library's src/ for its internal
+# seams), DEFINES private compile definitions, DEPENDS targets built first
+# (a shared object the test loads itself).
 function(tv_test)
-  cmake_parse_arguments(TV "" "NAME;TZ" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(TV "" "NAME;TZ" "SOURCES;LINK;INCLUDES;DEFINES;DEPENDS" ${ARGN})
   if(NOT TV_BUILD_TESTS)
     return()
   endif()
@@ -70,23 +74,16 @@ function(tv_test)
   endif()
   add_executable(${TV_NAME} ${TV_SOURCES})
   target_link_libraries(${TV_NAME} PRIVATE ${TV_LINK} tv_testsupport GTest::gtest GTest::gtest_main)
+  target_include_directories(${TV_NAME} PRIVATE ${TV_INCLUDES})
+  target_compile_definitions(${TV_NAME} PRIVATE ${TV_DEFINES})
+  if(TV_DEPENDS)
+    add_dependencies(${TV_NAME} ${TV_DEPENDS})
+  endif()
   gtest_discover_tests(${TV_NAME}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${TV_NAME}/"
     PROPERTIES ENVIRONMENT "TZ=${TV_TZ};TV_SHARED_DATA=${TV_SHARED_DATA_DIR}"
                TIMEOUT 300)
-endfunction()
-
-# tv_add_subfolders(): adds every subfolder of the current folder that has a
-# CMakeLists.txt, so that a library's benchmarks, fuzz targets or a generator
-# land without editing the folder above.
-function(tv_add_subfolders)
-  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  foreach(dir IN LISTS dirs)
-    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
 endfunction()
 
 # tv_bench(NAME <name> SOURCES ... [LINK ...])
@@ -97,14 +94,12 @@ function(tv_bench)
 endfunction()
 
 # tv_fuzz(NAME <name> SOURCES ... [LINK ...])
-# A libFuzzer target; its seed corpus is fuzz/corpus/<name>/ in the source tree.
+# A libFuzzer target, part of fuzz_all; its seed corpus is fuzz/corpus/<name>/
+# in the source tree.
 function(tv_fuzz)
   cmake_parse_arguments(TV "" "NAME" "SOURCES;LINK" ${ARGN})
   add_executable(${TV_NAME} ${TV_SOURCES})
   target_link_libraries(${TV_NAME} PRIVATE ${TV_LINK})
   target_link_options(${TV_NAME} PRIVATE -fsanitize=fuzzer)
-  if(NOT TARGET fuzz_all)
-    add_custom_target(fuzz_all)
-  endif()
   add_dependencies(fuzz_all ${TV_NAME})
 endfunction()

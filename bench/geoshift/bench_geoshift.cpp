@@ -12,9 +12,7 @@
 
 #include "geoshift/geoshift.h"
 
-#ifdef GEOSHIFT_BENCH_PROJ
 #include <proj.h>
-#endif
 
 namespace {
 
@@ -76,7 +74,6 @@ void BM_Exports_toWGS84_by_param(benchmark::State& state) {
 }
 BENCHMARK(BM_Exports_toWGS84_by_param);
 
-#ifdef GEOSHIFT_BENCH_PROJ
 // WGS 84 to Tokyo: PROJ's values are the target minus the source, the
 // table's the other way round. The copy of the input arrays each round
 // (proj_trans_generic works in place) costs about a microsecond of the round.
@@ -112,7 +109,6 @@ void BM_Proj_trans_generic(benchmark::State& state) {
   proj_context_destroy(ctx);
 }
 BENCHMARK(BM_Proj_trans_generic);
-#endif
 
 // Keeps the items per second of every benchmark as it reports them: the
 // median when the run is repeated (--benchmark_repetitions), else the run.

@@ -12,9 +12,7 @@
 
 #include "geoshift/geoshift.h"
 
-#ifdef GEOSHIFT_HAVE_PROJ
 #include <proj.h>
-#endif
 
 namespace {
 
@@ -33,8 +31,6 @@ const Region kRegions[] = {
     {"European 1950", 35.0, 71.0, -10.0, 40.0},
     {"NAD27 CONUS", 24.0, 50.0, -125.0, -66.0},
 };
-
-#ifdef GEOSHIFT_HAVE_PROJ
 
 // A PROJ Molodensky operation with WGS 84 as its source ellipsoid; `sign` +1
 // passes the shift that takes WGS 84 to the datum, -1 the opposite one.
@@ -92,29 +88,19 @@ void CompareOverRegion(const Region& r, bool toLocal) {
   }
 }
 
-#endif
-
 class ProjComparison : public testing::TestWithParam<Region> {
  protected:
   void TearDown() override { SelectDatum_TVSH(GetWGS84Number_TVSH()); }
 };
 
 TEST_P(ProjComparison, FromWgs84AgreesWithProj) {
-#ifdef GEOSHIFT_HAVE_PROJ
   CompareOverRegion(GetParam(), true);
-#else
-  GTEST_SKIP() << "PROJ absent";
-#endif
 }
 
 // Back to WGS 84 the values are negated and the WGS 84 ellipsoid stays the
 // source: PROJ with the opposite signs gives the same positions.
 TEST_P(ProjComparison, ToWgs84AgreesWithProjWithOppositeSigns) {
-#ifdef GEOSHIFT_HAVE_PROJ
   CompareOverRegion(GetParam(), false);
-#else
-  GTEST_SKIP() << "PROJ absent";
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Datums, ProjComparison, testing::ValuesIn(kRegions),
