@@ -2,6 +2,7 @@
 // standard Molodensky transformation through proj_trans_generic on the same
 // points in the same run; prints the throughput ratio at the end.
 #include <benchmark/benchmark.h>
+#include <proj.h>
 
 #include <cmath>
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <vector>
 
 #include "geoshift/geoshift.h"
-
-#include <proj.h>
 
 namespace {
 
@@ -63,8 +62,8 @@ void BM_Exports_toWGS84_by_param(benchmark::State& state) {
   double lat, lon, h;
   for (auto _ : state) {
     for (size_t i = 0; i < kPoints; ++i) {
-      ConvertDatum_toWGS84_by_param_TVSH(739.845, 0.000010037483, -128, 481, 664, p.lat[i], p.lon[i], p.h[i],
-                                         &lat, &lon, &h);
+      ConvertDatum_toWGS84_by_param_TVSH(739.845, 0.000010037483, -128, 481, 664, p.lat[i],
+                                         p.lon[i], p.h[i], &lat, &lon, &h);
       benchmark::DoNotOptimize(lat);
       benchmark::DoNotOptimize(lon);
       benchmark::DoNotOptimize(h);
@@ -80,8 +79,9 @@ BENCHMARK(BM_Exports_toWGS84_by_param);
 void BM_Proj_trans_generic(benchmark::State& state) {
   const Points& p = JapanPoints();
   PJ_CONTEXT* ctx = proj_context_create();
-  PJ* pj = proj_create(ctx,
-                       "+proj=molodensky +ellps=WGS84 +da=-739.845 +df=-0.000010037483 +dx=128 +dy=-481 +dz=-664");
+  PJ* pj = proj_create(
+      ctx,
+      "+proj=molodensky +ellps=WGS84 +da=-739.845 +df=-0.000010037483 +dx=128 +dy=-481 +dz=-664");
   if (pj == nullptr) {
     state.SkipWithError("PROJ refused the operation");
     proj_context_destroy(ctx);
@@ -97,8 +97,8 @@ void BM_Proj_trans_generic(benchmark::State& state) {
     lam = lamIn;
     phi = phiIn;
     z = p.h;
-    proj_trans_generic(pj, PJ_FWD, lam.data(), sizeof(double), kPoints, phi.data(), sizeof(double), kPoints,
-                       z.data(), sizeof(double), kPoints, nullptr, 0, 0);
+    proj_trans_generic(pj, PJ_FWD, lam.data(), sizeof(double), kPoints, phi.data(), sizeof(double),
+                       kPoints, z.data(), sizeof(double), kPoints, nullptr, 0, 0);
     benchmark::DoNotOptimize(lam.data());
     benchmark::DoNotOptimize(phi.data());
     benchmark::DoNotOptimize(z.data());
@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
   const auto proj = reporter.rates.find("BM_Proj_trans_generic");
   if (proj == reporter.rates.end() || proj->second <= 0.0) return 0;
   for (const auto& [name, rate] : reporter.rates) {
-    if (name != proj->first) std::printf("%s / proj_trans_generic throughput: %.2fx\n", name.c_str(), rate / proj->second);
+    if (name != proj->first)
+      std::printf("%s / proj_trans_generic throughput: %.2fx\n", name.c_str(), rate / proj->second);
   }
   return 0;
 }

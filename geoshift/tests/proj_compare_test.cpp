@@ -3,16 +3,15 @@
 // and the signs that take WGS 84 to the datum (PROJ's da, df, dx, dy, dz are
 // target minus source, the table's are WGS 84 minus the datum).
 #include <gtest/gtest.h>
+#include <proj.h>
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "geoshift/geoshift.h"
-
-#include <proj.h>
 
 namespace {
 
@@ -24,7 +23,9 @@ struct Region {
   double south, north, west, east;  // degrees
 };
 
-void PrintTo(const Region& r, std::ostream* os) { *os << r.datum; }
+void PrintTo(const Region& r, std::ostream* os) {
+  *os << r.datum;
+}
 
 const Region kRegions[] = {
     {"Tokyo", 24.0, 46.0, 123.0, 146.0},
@@ -66,8 +67,8 @@ class ProjMolodensky {
 
 void CompareOverRegion(const Region& r, bool toLocal) {
   SelectDatumByName_TVSH(r.datum);
-  const ProjMolodensky proj(DeltaA_TVSH(), DeltaF_TVSH(), DeltaX_TVSH(), DeltaY_TVSH(), DeltaZ_TVSH(),
-                            toLocal ? 1.0 : -1.0);
+  const ProjMolodensky proj(DeltaA_TVSH(), DeltaF_TVSH(), DeltaX_TVSH(), DeltaY_TVSH(),
+                            DeltaZ_TVSH(), toLocal ? 1.0 : -1.0);
   ASSERT_TRUE(proj.ok());
   constexpr int kSteps = 12;
   for (int i = 0; i <= kSteps; ++i) {
