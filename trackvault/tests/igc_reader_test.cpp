@@ -1,10 +1,11 @@
+#include "igc/igc_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "igc/igc_reader.h"
 #include "tv/platform.h"
 #include "tv/testsupport.h"
 

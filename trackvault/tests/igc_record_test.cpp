@@ -95,7 +95,11 @@ TEST(IgcBRecord, Altitude) {
       {"plus sign in the pressure field", "A+012300558", 123.0},
       {"GNSS with a letter after its digits", "A000000012x", 12.0},
       {"longest altitudes", "A9999999999", 99999.0},
-      {"NUL in the pressure field", std::string("A01\0" "3400558", 11), 1.0},
+      {"NUL in the pressure field",
+       std::string("A01\0"
+                   "3400558",
+                   11),
+       1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

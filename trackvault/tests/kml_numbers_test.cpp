@@ -34,14 +34,45 @@ void ExpectLikePrintf(double v) {
 
 TEST(NumberText, EdgeValuesLikePrintf) {
   const double values[] = {
-      0.0, -0.0, 1.0, -1.0, 35.5, 139.75, -81.92165, 180.0, -180.0, 90.0,
-      0.0009765625,      // 2^-10: a tie at the tenth decimal, rounds to even
-      0.0000000005,      // near a tie, held just off it in binary
-      0.0000000015, 0.0000000025, 1e-10, -1e-10, 4.9e-324, 2.2250738585072014e-308,
-      0.5, 0.25, 0.125, 2.5e-7, 123456789.123456789, 9223372036.0, 9223372037.0,
-      1e15, -1e15, 1e300, -1e300, std::numeric_limits<double>::max(),
-      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-      std::nan(""), -std::nan(""), 999.9999999995, 999.99999999949996, 0.1, 0.7, 1234.5678,
+      0.0,
+      -0.0,
+      1.0,
+      -1.0,
+      35.5,
+      139.75,
+      -81.92165,
+      180.0,
+      -180.0,
+      90.0,
+      0.0009765625,  // 2^-10: a tie at the tenth decimal, rounds to even
+      0.0000000005,  // near a tie, held just off it in binary
+      0.0000000015,
+      0.0000000025,
+      1e-10,
+      -1e-10,
+      4.9e-324,
+      2.2250738585072014e-308,
+      0.5,
+      0.25,
+      0.125,
+      2.5e-7,
+      123456789.123456789,
+      9223372036.0,
+      9223372037.0,
+      1e15,
+      -1e15,
+      1e300,
+      -1e300,
+      std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(),
+      std::nan(""),
+      -std::nan(""),
+      999.9999999995,
+      999.99999999949996,
+      0.1,
+      0.7,
+      1234.5678,
   };
   for (double v : values) ExpectLikePrintf(v);
 }
@@ -62,8 +93,9 @@ TEST(NumberText, RandomValuesLikePrintf) {
   }
   // Values on exact binary fractions make ties at the last decimal.
   for (int i = 0; i < 20000; ++i) {
-    ExpectLikePrintf(static_cast<double>(static_cast<int64_t>(rng() % 400000000000) - 200000000000) /
-                     2048.0 / 1048576.0);
+    ExpectLikePrintf(
+        static_cast<double>(static_cast<int64_t>(rng() % 400000000000) - 200000000000) / 2048.0 /
+        1048576.0);
   }
 }
 
@@ -74,9 +106,14 @@ TEST(NumberText, WidthAndOtherDecimalCounts) {
     int width, decimals;
     const char* format;
   } cases[] = {
-      {0.0, 5, 3, "%5.3f"},       {-1.5, 5, 3, "%5.3f"},   {1234.5, 5, 3, "%5.3f"},
-      {0.000033565, 13, 11, "%13.11f"}, {-0.00000001, 13, 11, "%13.11f"}, {2.5, 0, 0, "%.0f"},
-      {3.5, 0, 0, "%.0f"},        {7.0, 0, 17, "%.17f"},
+      {0.0, 5, 3, "%5.3f"},
+      {-1.5, 5, 3, "%5.3f"},
+      {1234.5, 5, 3, "%5.3f"},
+      {0.000033565, 13, 11, "%13.11f"},
+      {-0.00000001, 13, 11, "%13.11f"},
+      {2.5, 0, 0, "%.0f"},
+      {3.5, 0, 0, "%.0f"},
+      {7.0, 0, 17, "%.17f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -88,8 +125,8 @@ TEST(NumberText, WidthAndOtherDecimalCounts) {
 TEST(NumberText, IntegersLikePrintf) {
   char text[32];
   char expected[64];
-  for (int64_t v : {0LL, 7LL, -7LL, 99LL, 120LL, -3LL, 12345LL, -12345LL, 2147483647LL,
-                    -2147483648LL}) {
+  for (int64_t v :
+       {0LL, 7LL, -7LL, 99LL, 120LL, -3LL, 12345LL, -12345LL, 2147483647LL, -2147483648LL}) {
     std::snprintf(expected, sizeof expected, "%05lld", static_cast<long long>(v));
     EXPECT_EQ(std::string(text, FormatInt(text, v, 5, true)), expected);
     std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(v));

@@ -32,12 +32,16 @@ std::string Block(const std::string& name, const std::string& colour, int width,
          "</color>\r\n        <width>" + std::to_string(width) +
          "</width>\r\n      </LineStyle>\r\n      <PolyStyle>\r\n"
          "        <color>7f00ff00</color>\r\n      </PolyStyle>\r\n    </Style>\r\n"
-         "    <Placemark>\r\n      <name>" + name + "</name>\r\n      <description>" + colour +
-         "</description>\r\n      <styleUrl>#" + colour + "</styleUrl>\r\n      <LineString>\r\n"
+         "    <Placemark>\r\n      <name>" +
+         name + "</name>\r\n      <description>" + colour + "</description>\r\n      <styleUrl>#" +
+         colour +
+         "</styleUrl>\r\n      <LineString>\r\n"
          "        <extrude>0</extrude>\r\n        <tessellate>1</tessellate>\r\n"
-         "        <altitudeMode>" + mode + "</altitudeMode>\r\n        <coordinates>\r\n";
+         "        <altitudeMode>" +
+         mode + "</altitudeMode>\r\n        <coordinates>\r\n";
 }
-const std::string kBlockEnd = "        </coordinates>\r\n      </LineString>\r\n    </Placemark>\r\n";
+const std::string kBlockEnd =
+    "        </coordinates>\r\n      </LineString>\r\n    </Placemark>\r\n";
 
 // Output of a shell command (empty when it cannot run).
 std::string Shell(const std::string& command) {
@@ -50,7 +54,9 @@ std::string Shell(const std::string& command) {
   return pclose(p) == 0 ? out : "FAILED:" + out;
 }
 
-bool HaveXmllint() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
+bool HaveXmllint() {
+  return std::system("xmllint --version >/dev/null 2>&1") == 0;
+}
 
 class KmlWriterTest : public StoreTest {
  protected:
@@ -74,13 +80,12 @@ class KmlWriterTest : public StoreTest {
 
 TEST_F(KmlWriterTest, TrackOfTwoSegmentsIsOneLineStringOfTheTemplate) {
   AddTrack({{1, 35.5, 139.75, 1.5}, {1, 35.6, 139.8, -3.0}, {2, -0.25, -81.92165, 812.25}});
-  EXPECT_EQ(Write(kTracks),
-            kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
-                Block("track:0", "7f00ffff", 4, "absolute") +
-                "          139.750000000, 35.500000000, 1.500000\r\n"
-                "          139.800000000, 35.600000000, 0.000000\r\n"
-                "          -81.921650000, -0.250000000, 812.250000\r\n" +
-                kBlockEnd + kEnd);
+  EXPECT_EQ(Write(kTracks), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
+                                Block("track:0", "7f00ffff", 4, "absolute") +
+                                "          139.750000000, 35.500000000, 1.500000\r\n"
+                                "          139.800000000, 35.600000000, 0.000000\r\n"
+                                "          -81.921650000, -0.250000000, 812.250000\r\n" +
+                                kBlockEnd + kEnd);
 }
 
 TEST_F(KmlWriterTest, ColoursCycleAndTheFirstPointDecidesTheAltitudeMode) {
@@ -110,11 +115,11 @@ TEST_F(KmlWriterTest, ColoursCycleAndTheFirstPointDecidesTheAltitudeMode) {
 TEST_F(KmlWriterTest, WaypointDocumentHasNoNameAndWritesAltitudeZero) {
   AddWaypointBuffer_TVTK(1);
   SetWaypointData_TVTK(0, "KAMI01", "Summit", 35.5, 139.75, 800.0, 0, 0.0f, 0, 0);
-  EXPECT_EQ(Write(kWaypoints),
-            kHead +
-                "    <Placemark>\r\n\t  <name>KAMI01</name>\r\n\t  <Point>\r\n"
-                "\t\t<coordinates>139.750000000,35.500000000,0</coordinates>\r\n"
-                "\t  </Point>\r\n\t</Placemark>\r\n" + kEnd);
+  EXPECT_EQ(Write(kWaypoints), kHead +
+                                   "    <Placemark>\r\n\t  <name>KAMI01</name>\r\n\t  <Point>\r\n"
+                                   "\t\t<coordinates>139.750000000,35.500000000,0</coordinates>\r\n"
+                                   "\t  </Point>\r\n\t</Placemark>\r\n" +
+                                   kEnd);
 }
 
 TEST_F(KmlWriterTest, RoutesAreRelativeLinesOfWidthSix) {
@@ -122,11 +127,11 @@ TEST_F(KmlWriterTest, RoutesAreRelativeLinesOfWidthSix) {
   s.AddRoute();
   s.InsertRouteData(0, 99999, "A", "", 10.0, 20.0, 300.0, 0.0f, 0, 0);
   s.InsertRouteData(0, 99999, "B", "", 11.0, 21.0, -1.0, 0.0f, 0, 0);
-  EXPECT_EQ(Write(kRoutes),
-            kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
-                Block("route:0", "7f00ffff", 6, "relativeToGround") +
-                "          20.000000000, 10.000000000, 300.000000\r\n"
-                "          21.000000000, 11.000000000, 0.000000\r\n" + kBlockEnd + kEnd);
+  EXPECT_EQ(Write(kRoutes), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
+                                Block("route:0", "7f00ffff", 6, "relativeToGround") +
+                                "          20.000000000, 10.000000000, 300.000000\r\n"
+                                "          21.000000000, 11.000000000, 0.000000\r\n" +
+                                kBlockEnd + kEnd);
 }
 
 TEST_F(KmlWriterTest, EmptyStoreGivesHeadAndEnd) {
@@ -155,7 +160,10 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
   AddTrack({{1, 35.5, 139.75, 100.0}, {1, 35.75, -0.125, 200.0}});
   AddWaypointBuffer_TVTK(3);
   SetWaypointData_TVTK(0, "A&B", "", 1.5, 2.5, 0, 0, 0.0f, 0, 0);
-  SetWaypointData_TVTK(1, "<Z\xFC" "rich>", "", -1.5, -2.5, 0, 0, 0.0f, 0, 0);  // "Zürich" in CP1252
+  SetWaypointData_TVTK(1,
+                       "<Z\xFC"
+                       "rich>",
+                       "", -1.5, -2.5, 0, 0, 0.0f, 0, 0);  // "Zürich" in CP1252
   SetWaypointData_TVTK(2, "bell\x07", "", 0, 0, 0, 0, 0.0f, 0, 0);
   tv::TheStore().AddRoute();
   tv::TheStore().InsertRouteData(0, 99999, "R", "", 45.0, 7.0, 10.0, 0.0f, 0, 0);
@@ -164,7 +172,8 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
     const char* coordinates;
   } cases[] = {
       {kTracks, "139.750000000, 35.500000000, 100.000000 -0.125000000, 35.750000000, 200.000000"},
-      {kWaypoints, "2.500000000,1.500000000,0 -2.500000000,-1.500000000,0 0.000000000,0.000000000,0"},
+      {kWaypoints,
+       "2.500000000,1.500000000,0 -2.500000000,-1.500000000,0 0.000000000,0.000000000,0"},
       {kRoutes, "7.000000000, 45.000000000, 10.000000"},
   };
   for (const Case& c : cases) {
@@ -172,17 +181,17 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
     ASSERT_EQ(WriteKMLFile_TVTK(path.c_str(), c.kind), 1);
     const std::string quoted = "'" + path + "'";
     EXPECT_EQ(Shell("xmllint --noout " + quoted + " 2>&1"), "");
-    const std::string coords = Shell(
-        "xmllint --xpath \"//*[local-name()='coordinates']/text()\" " + quoted +
-        " | tr -s ' \\r\\n' ' ' | sed 's/^ //;s/ $//'");
+    const std::string coords = Shell("xmllint --xpath \"//*[local-name()='coordinates']/text()\" " +
+                                     quoted + " | tr -s ' \\r\\n' ' ' | sed 's/^ //;s/ $//'");
     EXPECT_EQ(coords, c.coordinates);
   }
   ASSERT_EQ(WriteKMLFile_TVTK(path.c_str(), kWaypoints), 1);
-  const std::string names = Shell("xmllint --xpath \"//*[local-name()='name']/text()\" '" + path + "'");
+  const std::string names =
+      Shell("xmllint --xpath \"//*[local-name()='name']/text()\" '" + path + "'");
   EXPECT_EQ(names, "A&amp;B\n&lt;Z\xC3\xBCrich&gt;\nbell\xEF\xBF\xBD\n");
   ASSERT_EQ(WriteKMLFile_TVTK(path.c_str(), kTracks), 1);
-  const std::string docName =
-      Shell("xmllint --xpath \"string(/*[local-name()='kml']/*/*[local-name()='name'])\" '" + path + "'");
+  const std::string docName = Shell(
+      "xmllint --xpath \"string(/*[local-name()='kml']/*/*[local-name()='name'])\" '" + path + "'");
   EXPECT_EQ(docName, path + "\n");
   PlatformSetCodePage(TV_CP_OEM, "");
 }

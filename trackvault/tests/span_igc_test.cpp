@@ -53,7 +53,8 @@ TEST_F(IgcFlightTest, RealFlightsConvertToKmlAndPotAndBack) {
     Clear();
     if (ReadIGCFile_TVTK(igc.c_str(), 1) != 1) continue;  // a file without fixes
     const tv::Track& track = *tv::TheStore().GetTrack(0);
-    const std::vector<tv::TrackData> before(track.points.get(), track.points.get() + track.pointCount);
+    const std::vector<tv::TrackData> before(track.points.get(),
+                                            track.points.get() + track.pointCount);
     const int32_t segments = track.segmentCount;
     ASSERT_EQ(WriteKMLFile_TVTK(kml.c_str(), 1), 1);
     const std::vector<double> coords = KmlNumbers(ReadFile(kml));
@@ -175,8 +176,8 @@ TEST_F(IgcFlightTest, TrimmingARealFlightKeepsItsAirborneTime) {
   const int32_t last = GetTrackDataCount_TVTK(0) - 1;
   const int32_t takeOffTime = GetTrackUnixUTC_TVTK(0, from);
   ASSERT_EQ(RemoveStoppingData_TVTK(0), 1);
-  EXPECT_EQ(GetTrackDataCount_TVTK(0), (to - from + 1) + std::min(10, from) +
-                                           std::min(10, last - to - 1) + 1);
+  EXPECT_EQ(GetTrackDataCount_TVTK(0),
+            (to - from + 1) + std::min(10, from) + std::min(10, last - to - 1) + 1);
   EXPECT_EQ(GetTrackUnixUTC_TVTK(0, std::min(10, from)), takeOffTime);
 }
 

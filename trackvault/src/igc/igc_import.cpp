@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "igc/igc_reader.h"
 #include "igc/igc_file.h"
+#include "igc/igc_reader.h"
 
 namespace tv::igc {
 

@@ -75,7 +75,8 @@ double Altitude(std::string_view line) {
 bool ParseBRecord(std::string_view line, BRecord* out) {
   if (line.size() < kMinBRecordLength || line[0] != 'B' || !PositionDigits(line)) return false;
   const char* time = line.data() + 1;
-  out->secondOfDay = (DigitValue(time, 2) * 60 + DigitValue(time + 2, 2)) * 60 + DigitValue(time + 4, 2);
+  out->secondOfDay =
+      (DigitValue(time, 2) * 60 + DigitValue(time + 2, 2)) * 60 + DigitValue(time + 4, 2);
   out->latitude = Coordinate(line, 7, 2, 'S');
   out->longitude = Coordinate(line, 15, 3, 'W');
   out->altitude = Altitude(line);

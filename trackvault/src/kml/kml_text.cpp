@@ -9,14 +9,17 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
-bool AllowedControl(unsigned char c) { return c == '\t' || c == '\n' || c == '\r'; }
+bool AllowedControl(unsigned char c) {
+  return c == '\t' || c == '\n' || c == '\r';
+}
 
 // UTF-8 text of the OEM bytes; every byte the code page cannot map is U+FFFD.
 std::string ToUtf8(std::string_view text) {
   // No code page needs more than three UTF-8 bytes per byte it reads.
   std::vector<char> buffer(text.size() * 3 + 16);
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int32_t n = PlatformToUtf8(TV_CP_OEM, text.data(), text.size(), buffer.data(), buffer.size());
+    const int32_t n =
+        PlatformToUtf8(TV_CP_OEM, text.data(), text.size(), buffer.data(), buffer.size());
     if (n >= 0) return std::string(buffer.data(), static_cast<size_t>(n));
     buffer.resize(buffer.size() * 2);
   }
