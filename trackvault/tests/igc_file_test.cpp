@@ -12,7 +12,6 @@ namespace {
 using tv::test::ReadFile;
 using tv::test::TempDir;
 
-constexpr int32_t kTracks = 1;
 const std::string kSeparator = "LXCG     TRX0\r\n";
 
 // A flight whose every line is in the form the export writes: it must come
@@ -40,9 +39,9 @@ class IgcFileTest : public StoreTest {
 };
 
 TEST_F(IgcFileTest, WrittenFormRoundTripsByteForByte) {
-  ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", kWrittenForm).c_str(), kTracks));
+  ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", kWrittenForm).c_str(), TVTK_KIND_TRACKS));
   const std::string out = dir_.file("out.igc");
-  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, "XY", "WGS-1984"));
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, "XY", "WGS-1984"));
   EXPECT_EQ(kWrittenForm, ReadFile(out));
 }
 
@@ -53,7 +52,7 @@ TEST_F(IgcFileTest, ImportMakesOneTrackWithDistancesAndOffsetTimes) {
                            kSeparator + kSeparator + "B1200020000000N00100000EA0000000000\r\n";
   AddTrack_TVTK(1);  // an earlier track stays as it is
   SetTimezoneOffset_TVTK(3600);
-  ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", text).c_str(), kTracks));
+  ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", text).c_str(), TVTK_KIND_TRACKS));
   ASSERT_EQ(2, GetTrackCount_TVTK());
   EXPECT_EQ(0, GetTrackDataCount_TVTK(0));
   EXPECT_EQ("IGC TRACK", [] {
@@ -83,14 +82,15 @@ TEST_F(IgcFileTest, ImportFailuresLeaveTheStoreUnchanged) {
     int32_t kind;
     int32_t result;
   } cases[] = {
-      {"missing file", dir_.file("missing.igc"), kTracks, 0},
-      {"empty file", dir_.write("empty.igc", ""), kTracks, 0},
-      {"no line feed", dir_.write("nolf.igc", "B1200000000000N00000000EA0010000000"), kTracks, 0},
-      {"no B record", dir_.write("nob.igc", "AXXX\r\nHFDTE061109\r\n"), kTracks, 0},
+      {"missing file", dir_.file("missing.igc"), TVTK_KIND_TRACKS, 0},
+      {"empty file", dir_.write("empty.igc", ""), TVTK_KIND_TRACKS, 0},
+      {"no line feed", dir_.write("nolf.igc", "B1200000000000N00000000EA0010000000"),
+       TVTK_KIND_TRACKS, 0},
+      {"no B record", dir_.write("nob.igc", "AXXX\r\nHFDTE061109\r\n"), TVTK_KIND_TRACKS, 0},
       {"only damaged B records", dir_.write("bad.igc", "B120000000\r\nB12X0000000000N0000\r\n"),
-       kTracks, 0},
-      {"a kind other than tracks", dir_.write("ok.igc", kWrittenForm), 2, 1},
-      {"null path", "", kTracks, 0},
+       TVTK_KIND_TRACKS, 0},
+      {"a kind other than tracks", dir_.write("ok.igc", kWrittenForm), TVTK_KIND_WAYPOINTS, 1},
+      {"null path", "", TVTK_KIND_TRACKS, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +119,7 @@ TEST_F(IgcFileTest, ExportHeaderLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string out = dir_.file("h.igc");
-    ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, c.competitionId, c.datum));
+    ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, c.competitionId, c.datum));
     EXPECT_EQ(c.expected, ReadFile(out));
   }
 }
@@ -127,12 +127,13 @@ TEST_F(IgcFileTest, ExportHeaderLines) {
 TEST_F(IgcFileTest, FailedExportLeavesAnExistingFileWhole) {
   const std::string out = dir_.write("keep.igc", "precious");
   MakeTrack({1, 1});
-  EXPECT_EQ(0, WriteIGCFile_TVTK(out.c_str(), 2, "X", "W"));
-  EXPECT_EQ(0, WriteIGCFile_TVTK(out.c_str(), 3, "X", "W"));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_WAYPOINTS, "X", "W"));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_ROUTES, "X", "W"));
   EXPECT_EQ("precious", ReadFile(out));
-  EXPECT_EQ(0, WriteIGCFile_TVTK(dir_.file("no/such/folder/x.igc").c_str(), kTracks, "X", "W"));
-  EXPECT_EQ(0, WriteIGCFile_TVTK(nullptr, kTracks, "X", "W"));
-  EXPECT_EQ(0, WriteIGCFile_TVTK(dir_.path().string().c_str(), kTracks, "X", "W"));
+  EXPECT_EQ(
+      0, WriteIGCFile_TVTK(dir_.file("no/such/folder/x.igc").c_str(), TVTK_KIND_TRACKS, "X", "W"));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(nullptr, TVTK_KIND_TRACKS, "X", "W"));
+  EXPECT_EQ(0, WriteIGCFile_TVTK(dir_.path().string().c_str(), TVTK_KIND_TRACKS, "X", "W"));
   // Only the target is left in the folder: no temporary file remains.
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
@@ -163,13 +164,13 @@ TEST_F(IgcFileTest, SegmentsOfSeveralTracksReadBackAsOneTrack) {
   MakeTrack({1, 1, 2, 2});
   MakeTrack({1, 2, 2});
   const std::string out = dir_.file("two.igc");
-  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
   const std::vector<std::string> lines = Lines(ReadFile(out));
   size_t separators = 0;
   for (const std::string& l : lines) separators += l == "LXCG     TRX0";
   EXPECT_EQ(4u, separators);
   DeleteTrackAll_TVTK();
-  ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), kTracks));
+  ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS));
   ASSERT_EQ(1, GetTrackCount_TVTK());
   EXPECT_EQ(7, GetTrackDataCount_TVTK(0));
   EXPECT_EQ(4, GetTrackSegmentCount_TVTK(0));
@@ -183,7 +184,7 @@ TEST_F(IgcFileTest, SegmentsOfSeveralTracksReadBackAsOneTrack) {
 TEST_F(IgcFileTest, ExportWritesEverythingBetweenASegmentsFirstAndLastPoint) {
   MakeTrack({1, 2, 1});  // segment 1 spans points 0 to 2
   const std::string out = dir_.file("mixed.igc");
-  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
   EXPECT_EQ(4u, Count(Lines(ReadFile(out)), 'B'));  // points 0, 1, 2, then 1 again
 }
 
@@ -197,7 +198,7 @@ TEST_F(IgcFileTest, DateLinesOnlyForLaterDays) {
     SetTrackUnixUTC_TVTK(0, p, times[p]);
   }
   const std::string out = dir_.file("days.igc");
-  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
   const std::vector<std::string> expected = {
       "HFDTE061109",
       "B2359594500000N00700000EA0050000500",
@@ -221,8 +222,8 @@ TEST_F(IgcFileTest, ExportThenImportGivesThePointsBackToTheWrittenPrecision) {
     SetTrackUnixUTC_TVTK(0, p, 1600000000 + 7 * p);
   }
   const std::string out = dir_.file("rt.igc");
-  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), kTracks, nullptr, nullptr));
-  ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), kTracks));
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
+  ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS));
   ASSERT_EQ(n, GetTrackDataCount_TVTK(1));
   EXPECT_EQ(3, GetTrackSegmentCount_TVTK(1));
   const double halfThousandth = 0.5 / 60000.0 + 1e-12;  // degrees

@@ -94,7 +94,7 @@ TEST_F(IgcSharedFilesTest, ImportCountsTimesAndPositions) {
     const std::string path = SharedData(std::string("igc/") + f.file);
     TV_SKIP_IF_EMPTY(path);
     DeleteTrackAll_TVTK();
-    ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), 1));
+    ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS));
     ASSERT_EQ(f.fixes, GetTrackDataCount_TVTK(0));
     EXPECT_EQ(1, GetTrackSegmentCount_TVTK(0));
     const int32_t last = f.fixes - 1;
@@ -118,11 +118,11 @@ TEST_F(IgcSharedFilesTest, ExportRepeatsEveryFixAndReadsBackTheSame) {
     const std::string path = SharedData(std::string("igc/") + f.file);
     TV_SKIP_IF_EMPTY(path);
     DeleteTrackAll_TVTK();
-    ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), 1));
+    ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS));
     const std::string out = dir.file("out.igc");
-    ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), 1, "", "WGS-1984"));
+    ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, "", "WGS-1984"));
     EXPECT_EQ(FixColumns(ReadFile(path)), FixColumns(ReadFile(out)));
-    ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), 1));
+    ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS));
     ASSERT_EQ(f.fixes, GetTrackDataCount_TVTK(1));
     for (int32_t p = 0; p < f.fixes; ++p) {
       double a[3], b[3];

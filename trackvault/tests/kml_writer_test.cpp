@@ -14,8 +14,6 @@ namespace {
 using tv::test::ReadFile;
 using tv::test::TempDir;
 
-constexpr int kTracks = 1, kWaypoints = 2, kRoutes = 3;
-
 const std::string kHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n"
@@ -80,12 +78,12 @@ class KmlWriterTest : public StoreTest {
 
 TEST_F(KmlWriterTest, TrackOfTwoSegmentsIsOneLineStringOfTheTemplate) {
   AddTrack({{1, 35.5, 139.75, 1.5}, {1, 35.6, 139.8, -3.0}, {2, -0.25, -81.92165, 812.25}});
-  EXPECT_EQ(Write(kTracks), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
-                                Block("track:0", "7f00ffff", 4, "absolute") +
-                                "          139.750000000, 35.500000000, 1.500000\r\n"
-                                "          139.800000000, 35.600000000, 0.000000\r\n"
-                                "          -81.921650000, -0.250000000, 812.250000\r\n" +
-                                kBlockEnd + kEnd);
+  EXPECT_EQ(Write(TVTK_KIND_TRACKS), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
+                                         Block("track:0", "7f00ffff", 4, "absolute") +
+                                         "          139.750000000, 35.500000000, 1.500000\r\n"
+                                         "          139.800000000, 35.600000000, 0.000000\r\n"
+                                         "          -81.921650000, -0.250000000, 812.250000\r\n" +
+                                         kBlockEnd + kEnd);
 }
 
 TEST_F(KmlWriterTest, ColoursCycleAndTheFirstPointDecidesTheAltitudeMode) {
@@ -108,18 +106,19 @@ TEST_F(KmlWriterTest, ColoursCycleAndTheFirstPointDecidesTheAltitudeMode) {
       std::snprintf(line, sizeof line, "          %.9f, %.9f, %f\r\n", 2.0, 1.0, alt);
       expected += line + kBlockEnd;
     }
-    EXPECT_EQ(Write(kTracks), expected + kEnd);
+    EXPECT_EQ(Write(TVTK_KIND_TRACKS), expected + kEnd);
   }
 }
 
 TEST_F(KmlWriterTest, WaypointDocumentHasNoNameAndWritesAltitudeZero) {
   AddWaypointBuffer_TVTK(1);
   SetWaypointData_TVTK(0, "KAMI01", "Summit", 35.5, 139.75, 800.0, 0, 0.0f, 0, 0);
-  EXPECT_EQ(Write(kWaypoints), kHead +
-                                   "    <Placemark>\r\n\t  <name>KAMI01</name>\r\n\t  <Point>\r\n"
-                                   "\t\t<coordinates>139.750000000,35.500000000,0</coordinates>\r\n"
-                                   "\t  </Point>\r\n\t</Placemark>\r\n" +
-                                   kEnd);
+  EXPECT_EQ(Write(TVTK_KIND_WAYPOINTS),
+            kHead +
+                "    <Placemark>\r\n\t  <name>KAMI01</name>\r\n\t  <Point>\r\n"
+                "\t\t<coordinates>139.750000000,35.500000000,0</coordinates>\r\n"
+                "\t  </Point>\r\n\t</Placemark>\r\n" +
+                kEnd);
 }
 
 TEST_F(KmlWriterTest, RoutesAreRelativeLinesOfWidthSix) {
@@ -127,16 +126,17 @@ TEST_F(KmlWriterTest, RoutesAreRelativeLinesOfWidthSix) {
   s.AddRoute();
   s.InsertRouteData(0, 99999, "A", "", 10.0, 20.0, 300.0, 0.0f, 0, 0);
   s.InsertRouteData(0, 99999, "B", "", 11.0, 21.0, -1.0, 0.0f, 0, 0);
-  EXPECT_EQ(Write(kRoutes), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
-                                Block("route:0", "7f00ffff", 6, "relativeToGround") +
-                                "          20.000000000, 10.000000000, 300.000000\r\n"
-                                "          21.000000000, 11.000000000, 0.000000\r\n" +
-                                kBlockEnd + kEnd);
+  EXPECT_EQ(Write(TVTK_KIND_ROUTES), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
+                                         Block("route:0", "7f00ffff", 6, "relativeToGround") +
+                                         "          20.000000000, 10.000000000, 300.000000\r\n"
+                                         "          21.000000000, 11.000000000, 0.000000\r\n" +
+                                         kBlockEnd + kEnd);
 }
 
 TEST_F(KmlWriterTest, EmptyStoreGivesHeadAndEnd) {
-  EXPECT_EQ(Write(kTracks), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription + kEnd);
-  EXPECT_EQ(Write(kWaypoints), kHead + kEnd);
+  EXPECT_EQ(Write(TVTK_KIND_TRACKS),
+            kHead + "    <name>" + path_ + "</name>\r\n" + kDescription + kEnd);
+  EXPECT_EQ(Write(TVTK_KIND_WAYPOINTS), kHead + kEnd);
 }
 
 TEST_F(KmlWriterTest, UnknownKindOrUnwritablePathFailsAndKeepsTheOldFile) {
@@ -144,8 +144,8 @@ TEST_F(KmlWriterTest, UnknownKindOrUnwritablePathFailsAndKeepsTheOldFile) {
   EXPECT_EQ(WriteKMLFile_TVTK(path_.c_str(), 4), 0);
   EXPECT_EQ(WriteKMLFile_TVTK(path_.c_str(), 0), 0);
   EXPECT_EQ(ReadFile(path_), "old");
-  EXPECT_EQ(WriteKMLFile_TVTK(dir_.file("no/such/dir.kml").c_str(), kTracks), 0);
-  EXPECT_EQ(WriteKMLFile_TVTK(nullptr, kTracks), 0);
+  EXPECT_EQ(WriteKMLFile_TVTK(dir_.file("no/such/dir.kml").c_str(), TVTK_KIND_TRACKS), 0);
+  EXPECT_EQ(WriteKMLFile_TVTK(nullptr, TVTK_KIND_TRACKS), 0);
 }
 
 // Names with markup characters, non-ASCII text in the OEM code page and a
@@ -171,10 +171,11 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
     int kind;
     const char* coordinates;
   } cases[] = {
-      {kTracks, "139.750000000, 35.500000000, 100.000000 -0.125000000, 35.750000000, 200.000000"},
-      {kWaypoints,
+      {TVTK_KIND_TRACKS,
+       "139.750000000, 35.500000000, 100.000000 -0.125000000, 35.750000000, 200.000000"},
+      {TVTK_KIND_WAYPOINTS,
        "2.500000000,1.500000000,0 -2.500000000,-1.500000000,0 0.000000000,0.000000000,0"},
-      {kRoutes, "7.000000000, 45.000000000, 10.000000"},
+      {TVTK_KIND_ROUTES, "7.000000000, 45.000000000, 10.000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -185,11 +186,11 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
                                      quoted + " | tr -s ' \\r\\n' ' ' | sed 's/^ //;s/ $//'");
     EXPECT_EQ(coords, c.coordinates);
   }
-  ASSERT_EQ(WriteKMLFile_TVTK(path.c_str(), kWaypoints), 1);
+  ASSERT_EQ(WriteKMLFile_TVTK(path.c_str(), TVTK_KIND_WAYPOINTS), 1);
   const std::string names =
       Shell("xmllint --xpath \"//*[local-name()='name']/text()\" '" + path + "'");
   EXPECT_EQ(names, "A&amp;B\n&lt;Z\xC3\xBCrich&gt;\nbell\xEF\xBF\xBD\n");
-  ASSERT_EQ(WriteKMLFile_TVTK(path.c_str(), kTracks), 1);
+  ASSERT_EQ(WriteKMLFile_TVTK(path.c_str(), TVTK_KIND_TRACKS), 1);
   const std::string docName = Shell(
       "xmllint --xpath \"string(/*[local-name()='kml']/*/*[local-name()='name'])\" '" + path + "'");
   EXPECT_EQ(docName, path + "\n");

@@ -51,21 +51,22 @@ TEST_F(IgcFlightTest, RealFlightsConvertToKmlAndPotAndBack) {
   for (const std::string& igc : files) {
     SCOPED_TRACE(igc);
     Clear();
-    if (ReadIGCFile_TVTK(igc.c_str(), 1) != 1) continue;  // a file without fixes
+    if (ReadIGCFile_TVTK(igc.c_str(), TVTK_KIND_TRACKS) != 1) continue;  // a file without fixes
     const tv::Track& track = *tv::TheStore().GetTrack(0);
     const std::vector<tv::TrackData> before(track.points.get(),
                                             track.points.get() + track.pointCount);
     const int32_t segments = track.segmentCount;
-    ASSERT_EQ(WriteKMLFile_TVTK(kml.c_str(), 1), 1);
+    ASSERT_EQ(WriteKMLFile_TVTK(kml.c_str(), TVTK_KIND_TRACKS), 1);
     const std::vector<double> coords = KmlNumbers(ReadFile(kml));
     ASSERT_EQ(coords.size(), before.size() * 3);
     for (size_t p = 0; p < before.size(); p += 97) {
       EXPECT_NEAR(coords[3 * p], before[p].longitude, 5e-10);
       EXPECT_NEAR(coords[3 * p + 1], before[p].latitude, 5e-10);
     }
-    ASSERT_EQ(WritePOTFile_TVTK(pot.c_str(), 1, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(WritePOTFile_TVTK(pot.c_str(), TVTK_KIND_TRACKS, "WGS 84", "WGS 84", 0, 0, 0, 0, 0),
+              1);
     Clear();
-    ASSERT_EQ(ReadPOTFile_TVTK(pot.c_str(), 1), 1);
+    ASSERT_EQ(ReadPOTFile_TVTK(pot.c_str(), TVTK_KIND_TRACKS), 1);
     const tv::Track& back = *tv::TheStore().GetTrack(0);
     ASSERT_EQ(back.pointCount, static_cast<int32_t>(before.size()));
     EXPECT_EQ(back.segmentCount, segments);
@@ -88,10 +89,10 @@ TEST_F(IgcFlightTest, KmlPositionsMatchTheReferenceRendering) {
   const std::string reference = SharedData("igc/expected/92GV66G1.igc.kml");
   TV_SKIP_IF_EMPTY(igc);
   TV_SKIP_IF_EMPTY(reference);
-  ASSERT_EQ(ReadIGCFile_TVTK(igc.c_str(), 1), 1);
+  ASSERT_EQ(ReadIGCFile_TVTK(igc.c_str(), TVTK_KIND_TRACKS), 1);
   TempDir dir;
   const std::string kml = dir.file("f.kml");
-  ASSERT_EQ(WriteKMLFile_TVTK(kml.c_str(), 1), 1);
+  ASSERT_EQ(WriteKMLFile_TVTK(kml.c_str(), TVTK_KIND_TRACKS), 1);
   const std::vector<double> ours = KmlNumbers(ReadFile(kml));
   const std::string ref = ReadFile(reference);
   std::vector<std::vector<double>> tracks;  // numbers of each LineString
@@ -145,7 +146,7 @@ TEST_F(IgcFlightTest, TakeOffAndLandingOfRealFlights) {
     if (path.empty()) continue;
     SCOPED_TRACE(c.name);
     Clear();
-    ASSERT_EQ(ReadIGCFile_TVTK(path.c_str(), 1), 1);
+    ASSERT_EQ(ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS), 1);
     int32_t first = -1, last = -1, from = -1, to = -1;
     ASSERT_EQ(GetTrackSegment_TVTK(0, 1, &first, &last), 1);
     ASSERT_EQ(GetInAirFromTo_TVTK(0, 1, 2.0, &from, &to), 1);
@@ -170,7 +171,7 @@ TEST_F(IgcFlightTest, TakeOffAndLandingOfRealFlights) {
 TEST_F(IgcFlightTest, TrimmingARealFlightKeepsItsAirborneTime) {
   const std::string path = SharedData("igc/92GV66G1.igc");
   TV_SKIP_IF_EMPTY(path);
-  ASSERT_EQ(ReadIGCFile_TVTK(path.c_str(), 1), 1);
+  ASSERT_EQ(ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS), 1);
   int32_t from = -1, to = -1;
   GetInAirFromTo_TVTK(0, 1, 2.0, &from, &to);
   const int32_t last = GetTrackDataCount_TVTK(0) - 1;

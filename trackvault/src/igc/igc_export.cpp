@@ -80,7 +80,7 @@ void WriteTrack(ReplacingFile& file, const Track& track, int64_t* lastDay) {
 
 int32_t WriteIgcFile(const TrackStore& store, const char* path, int32_t kind,
                      const char* competitionId, const char* datum) {
-  if (kind != kKindTracks) return 0;
+  if (kind != TVTK_KIND_TRACKS) return 0;
   ReplacingFile file;
   if (!file.Create(path)) return 0;
   WriteHeader(file, "HFDTM100DATUM:", datum);

@@ -5,16 +5,14 @@
 #include <cstdint>
 
 #include "store/track_store.h"
+#include "trackvault/trackvault.h"
 
 namespace tv::igc {
 
-// Data kind of the store's text formats that IGC files carry: tracks.
-constexpr int32_t kKindTracks = 1;
-
 // Appends the fixes of the IGC file at path as one track "IGC TRACK" (times
 // less the store's timezone offset, distances and directions computed). 1 when
-// the file holds at least one fix (for a kind other than tracks nothing is
-// added), else 0 with the store unchanged.
+// the file holds at least one fix (for a kind other than TVTK_KIND_TRACKS
+// nothing is added), else 0 with the store unchanged.
 int32_t ReadIgcFile(TrackStore& store, const char* path, int32_t kind);
 
 // Writes every track of the store to path as IGC: the datum and competition

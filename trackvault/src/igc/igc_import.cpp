@@ -63,7 +63,7 @@ int32_t HasFixes(const char* path) {
 }  // namespace
 
 int32_t ReadIgcFile(TrackStore& store, const char* path, int32_t kind) {
-  if (kind != kKindTracks) return HasFixes(path);
+  if (kind != TVTK_KIND_TRACKS) return HasFixes(path);
   TrackFiller filler(store);
   const bool loaded = filler.Load(path);
   const int32_t track = filler.track();

@@ -9,11 +9,10 @@
 #include "store/segment_ranges.h"
 #include "textout/number_text.h"
 #include "textout/replacing_file.h"
+#include "trackvault/trackvault.h"
 
 namespace tv {
 namespace {
-
-enum { kKindTracks = 1, kKindWaypoints = 2, kKindRoutes = 3 };
 
 // KML colours aabbggrr, half transparent: yellow, magenta, cyan, red, green,
 // blue. Tracks and routes take them in turn.
@@ -128,7 +127,7 @@ void WriteWaypoints(ReplacingFile& out, const TrackStore& store) {
 
 void WriteHead(ReplacingFile& out, const char* path, int32_t kind) {
   out.Write(kHeadStart);
-  if (kind == kKindWaypoints) return;
+  if (kind == TVTK_KIND_WAYPOINTS) return;
   std::string name = "    <name>";
   AppendKmlText(name, path);
   name += "</name>\r\n";
@@ -154,13 +153,13 @@ size_t FormatKmlCoordinateLine(char* out, double lon, double lat, double alt) {
 }
 
 int32_t WriteKmlFile(const TrackStore& store, const char* path, int32_t kind) {
-  if (kind != kKindTracks && kind != kKindWaypoints && kind != kKindRoutes) return 0;
+  if (kind != TVTK_KIND_TRACKS && kind != TVTK_KIND_WAYPOINTS && kind != TVTK_KIND_ROUTES) return 0;
   ReplacingFile out;
   if (!out.Create(path)) return 0;
   WriteHead(out, path, kind);
-  if (kind == kKindTracks) WriteTracks(out, store);
-  if (kind == kKindRoutes) WriteRoutes(out, store);
-  if (kind == kKindWaypoints) WriteWaypoints(out, store);
+  if (kind == TVTK_KIND_TRACKS) WriteTracks(out, store);
+  if (kind == TVTK_KIND_ROUTES) WriteRoutes(out, store);
+  if (kind == TVTK_KIND_WAYPOINTS) WriteWaypoints(out, store);
   out.Write(kDocumentEnd);
   return out.Commit() ? 1 : 0;
 }

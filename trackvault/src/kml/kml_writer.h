@@ -9,9 +9,9 @@
 
 namespace tv {
 
-// Writes the tracks (kind 1), waypoints (2) or routes (3) of the store to
-// path. Returns 1 when the file was written; 0 when it could not be created
-// or written, or for another kind (an existing file is then left alone).
+// Writes the tracks (TVTK_KIND_TRACKS), waypoints (TVTK_KIND_WAYPOINTS) or
+// routes (TVTK_KIND_ROUTES) of the store to path. Returns 1 when the file was written; 0 when it
+// could not be created or written, or for another kind (an existing file is then left alone).
 int32_t WriteKmlFile(const TrackStore& store, const char* path, int32_t kind);
 
 // Longest coordinate line of a point, CR LF included.
