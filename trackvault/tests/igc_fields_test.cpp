@@ -9,7 +9,6 @@
 
 namespace {
 
-using tv::igc::AllDigits;
 using tv::igc::FieldDouble;
 using tv::igc::FieldInt;
 
@@ -42,21 +41,6 @@ TEST(IgcFields, FieldEndsAtTheLineEndOrANul) {
   EXPECT_EQ(45, FieldInt(line, 4, 5));      // cut at the line end
   EXPECT_EQ(0, FieldInt(line, 9, 2));       // wholly past the end
   EXPECT_EQ(0.0, FieldDouble(line, 6, 3));  // starts at the end
-}
-
-TEST(IgcFields, AllDigitsNeedsTheFullWidth) {
-  struct Case {
-    const char* line;
-    size_t pos, width;
-    bool expected;
-  } cases[] = {
-      {"B1234", 1, 4, true},  {"B1234", 1, 5, false}, {"B12 4", 1, 4, false},
-      {"B12a4", 1, 4, false}, {"B-234", 1, 4, false}, {"B", 1, 1, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(c.expected, AllDigits(c.line, c.pos, c.width));
-  }
 }
 
 }  // namespace

@@ -10,16 +10,9 @@ namespace tv::igc {
 
 namespace {
 
-// Value of a field of digits only, or -1 when it holds anything else.
-int64_t DigitValue(std::string_view field) {
-  if (field.empty()) return -1;
-  int64_t value = 0;
-  for (char c : field) {
-    const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
-    if (d > 9) return -1;
-    value = value * 10 + d;
-  }
-  return value;
+// True when the field is a plain number: digits only, at least one.
+bool PlainNumber(std::string_view field) {
+  return !field.empty() && OnlyDigits(field);
 }
 
 // The field as a NUL-terminated string in `buf`.
@@ -38,16 +31,10 @@ std::string_view Field(std::string_view line, size_t pos, size_t width) {
   return nul == std::string_view::npos ? field : field.substr(0, nul);
 }
 
-bool AllDigits(std::string_view line, size_t pos, size_t width) {
-  std::string_view field = Field(line, pos, width);
-  return field.size() == width && DigitValue(field) >= 0;
-}
-
 int32_t FieldInt(std::string_view line, size_t pos, size_t width) {
   std::string_view field = Field(line, pos, width > kMaxFieldWidth ? kMaxFieldWidth : width);
-  if (field.size() <= 9) {  // nine digits always fit an int32_t
-    const int64_t fast = DigitValue(field);
-    if (fast >= 0) return static_cast<int32_t>(fast);
+  if (field.size() <= 9 && PlainNumber(field)) {  // nine digits always fit an int32_t
+    return static_cast<int32_t>(DigitValue(field));
   }
   char buf[kMaxFieldWidth + 1];
   // strtol rather than atoi: the same number for every text that fits, and
@@ -60,8 +47,7 @@ int32_t FieldInt(std::string_view line, size_t pos, size_t width) {
 
 double FieldDouble(std::string_view line, size_t pos, size_t width) {
   std::string_view field = Field(line, pos, width > kMaxFieldWidth ? kMaxFieldWidth : width);
-  const int64_t fast = DigitValue(field);
-  if (fast >= 0) return static_cast<double>(fast);
+  if (PlainNumber(field)) return static_cast<double>(DigitValue(field));
   char buf[kMaxFieldWidth + 1];
   return std::atof(Terminated(field, buf));
 }

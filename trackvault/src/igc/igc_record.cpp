@@ -5,6 +5,7 @@
 
 #include "igc/igc_fields.h"
 #include "store/sphere.h"
+#include "store/track_time.h"
 #include "tv/platform.h"
 
 namespace tv::igc {
@@ -13,40 +14,29 @@ namespace {
 
 // A B record needs its time, both positions and their hemisphere letters.
 constexpr size_t kMinBRecordLength = 24;
-// Unix UTC seconds of 1989-12-31 00:00:00, the start of Garmin UTC.
-constexpr int64_t kGarminEpochUnix = 631065600;
+constexpr int64_t kSecondsPerDay = 86400;
 
 // Width of each altitude field (pressure at 25, GNSS at 30).
 constexpr size_t kAltitudeWidth = 5;
 
-// True when the width bytes at p are all '0' to '9'.
-bool DigitsAt(const char* p, size_t width) {
-  unsigned bad = 0;
-  for (size_t i = 0; i < width; ++i) bad |= static_cast<unsigned char>(p[i] - '0') > 9 ? 1u : 0u;
-  return bad == 0;
-}
-
-// Value of the width digits at p, which the caller checked are digits.
-int32_t DigitValue(const char* p, size_t width) {
-  int32_t value = 0;
-  for (size_t i = 0; i < width; ++i) value = value * 10 + (p[i] - '0');
-  return value;
+// The `width` bytes of the line at `pos`, which the caller checked are there.
+std::string_view At(std::string_view line, size_t pos, size_t width) {
+  return std::string_view(line.data() + pos, width);
 }
 
 // Time (positions 1-6), latitude (7-13) and longitude (15-22) are all digits;
 // the line holds at least kMinBRecordLength bytes.
 bool PositionDigits(std::string_view line) {
-  return DigitsAt(line.data() + 1, 13) && DigitsAt(line.data() + 15, 8);
+  return OnlyDigits(At(line, 1, 13)) && OnlyDigits(At(line, 15, 8));
 }
 
 // Degrees of DDMMmmm (latitude, degWidth 2) or DDDMMmmm (longitude, 3) at pos,
 // checked digits, with the hemisphere letter after them. The doubles of the
 // whole numbers are what atof gives for their fields.
 double Coordinate(std::string_view line, size_t pos, size_t degWidth, char negative) {
-  const char* p = line.data() + pos;
-  const double degrees = DigitValue(p, degWidth);
-  const double minutes = DigitValue(p + degWidth, 2);
-  const double thousandths = DigitValue(p + degWidth + 2, 3);
+  const double degrees = static_cast<double>(DigitValue(At(line, pos, degWidth)));
+  const double minutes = static_cast<double>(DigitValue(At(line, pos + degWidth, 2)));
+  const double thousandths = static_cast<double>(DigitValue(At(line, pos + degWidth + 2, 3)));
   const double value = (thousandths * 0.001 + minutes) * kDegreesPerMinute + degrees;
   return line[pos + degWidth + 5] == negative ? -value : value;
 }
@@ -54,8 +44,9 @@ double Coordinate(std::string_view line, size_t pos, size_t degWidth, char negat
 // atof of the altitude field at pos: straight from the digits when it holds
 // five of them, else through the general field conversion.
 double AltitudeField(std::string_view line, size_t pos) {
-  if (line.size() >= pos + kAltitudeWidth && DigitsAt(line.data() + pos, kAltitudeWidth)) {
-    return DigitValue(line.data() + pos, kAltitudeWidth);
+  if (line.size() >= pos + kAltitudeWidth) {
+    const std::string_view field = At(line, pos, kAltitudeWidth);
+    if (OnlyDigits(field)) return static_cast<double>(DigitValue(field));
   }
   return FieldDouble(line, pos, kAltitudeWidth);
 }
@@ -74,9 +65,9 @@ double Altitude(std::string_view line) {
 
 bool ParseBRecord(std::string_view line, BRecord* out) {
   if (line.size() < kMinBRecordLength || line[0] != 'B' || !PositionDigits(line)) return false;
-  const char* time = line.data() + 1;
-  out->secondOfDay =
-      (DigitValue(time, 2) * 60 + DigitValue(time + 2, 2)) * 60 + DigitValue(time + 4, 2);
+  const int64_t hours = DigitValue(At(line, 1, 2));
+  const int64_t minutes = DigitValue(At(line, 3, 2));
+  out->secondOfDay = static_cast<int32_t>((hours * 60 + minutes) * 60 + DigitValue(At(line, 5, 2)));
   out->latitude = Coordinate(line, 7, 2, 'S');
   out->longitude = Coordinate(line, 15, 3, 'W');
   out->altitude = Altitude(line);
@@ -94,7 +85,7 @@ bool ParseDateLine(std::string_view line, DateLine* out) {
 
 int64_t DayStart(const DateLine& date, int32_t biasSeconds) {
   const int64_t days = PlatformDaysFromCivil(date.year, date.month, date.day);
-  return days * 86400 + biasSeconds - kGarminEpochUnix;
+  return days * kSecondsPerDay + biasSeconds - kGarminEpochUnix;
 }
 
 }  // namespace tv::igc
