@@ -1,12 +1,11 @@
 // IGC export: every track of the store, segment by segment.
-#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "igc/igc_file.h"
 #include "igc/igc_format.h"
 #include "igc/igc_record.h"
+#include "store/segment_ranges.h"
 #include "textout/replacing_file.h"
 #include "tv/platform.h"
 
@@ -49,29 +48,10 @@ void WritePoint(ReplacingFile& file, const TrackData& p, int64_t* lastDay) {
   WriteLine(file, record);
 }
 
-// First and last point index of every segment number 1 to `segments`
-// (-1 when the segment has no point), found in one pass.
-std::vector<std::pair<int32_t, int32_t>> SegmentRanges(const Track& track, int32_t segments) {
-  std::vector<std::pair<int32_t, int32_t>> ranges(static_cast<size_t>(segments) + 1, {-1, -1});
-  for (int32_t i = 0; i < track.pointCount; ++i) {
-    const int32_t s = track.points[i].segment;
-    if (s < 1 || s > segments) continue;
-    auto& r = ranges[static_cast<size_t>(s)];
-    if (r.first < 0) r.first = i;
-    r.second = i;
-  }
-  return ranges;
-}
-
 void WriteTrack(ReplacingFile& file, const Track& track, int64_t* lastDay) {
-  if (!track.points || track.pointCount < 1 || track.segmentCount < 1) return;
-  // Point segment numbers are 16-bit: no higher segment can have points.
-  const int32_t segments = std::min<int32_t>(track.segmentCount, INT16_MAX);
-  const auto ranges = SegmentRanges(track, segments);
-  for (int32_t s = 1; s <= segments; ++s) {
-    const auto [first, last] = ranges[static_cast<size_t>(s)];
-    if (first < 0) continue;
-    for (int32_t i = first; i <= last; ++i) WritePoint(file, track.points[i], lastDay);
+  for (const SegmentRange& r : FindSegmentRanges(track)) {
+    if (r.first < 0) continue;
+    for (int32_t i = r.first; i <= r.last; ++i) WritePoint(file, track.points[i], lastDay);
     WriteLine(file, kSegmentSeparator.data());
   }
 }
