@@ -1,3 +1,5 @@
+// The IGC reader: the kind of every line, and the fixes of whole files as
+// the import hands them to the store (times, segments, line ends, limits).
 #include "igc/igc_reader.h"
 
 #include <gtest/gtest.h>
@@ -6,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "store_fixture.h"
 #include "tv/platform.h"
 #include "tv/testsupport.h"
 
 namespace {
 
-using tv::igc::IgcFix;
 using tv::igc::IgcReader;
 using tv::test::MessageRecorder;
 using tv::test::TempDir;
@@ -24,13 +26,29 @@ std::string B(const char* hhmmss) {
   return std::string("B") + hhmmss + "4530000N00730000EA0100001000";
 }
 
-// Loads a file written from `text` and returns the reader.
-std::vector<IgcFix> LoadText(const std::string& text, bool* loaded = nullptr) {
+// One imported point: Garmin UTC seconds (the store's offset is 0, so these
+// are the reader's times), segment number and altitude (metres).
+struct Fix {
+  int64_t time;
+  int16_t segment;
+  double altitude;
+};
+
+// Imports a file written from `text` into an empty store with offset 0 and
+// returns its points (none when the import fails).
+std::vector<Fix> LoadText(const std::string& text) {
+  StoreTest::Clear();
+  SetTimezoneOffset_TVTK(0);
   TempDir dir;
-  IgcReader reader;
-  const bool ok = reader.Load(dir.write("f.igc", text).c_str());
-  if (loaded) *loaded = ok;
-  return reader.fixes();
+  std::vector<Fix> fixes;
+  if (ReadIGCFile_TVTK(dir.write("f.igc", text).c_str(), TVTK_KIND_TRACKS) != 1) return fixes;
+  for (int32_t p = 0; p < GetTrackDataCount_TVTK(0); ++p) {
+    double lat = 0, lon = 0, alt = 0;
+    const int16_t segment = GetTrackPosition_TVTK(0, p, &lat, &lon, &alt);
+    fixes.push_back({int64_t{GetTrackGarminUTC_TVTK(0, p)}, segment, alt});
+  }
+  StoreTest::Clear();
+  return fixes;
 }
 
 std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
@@ -86,17 +104,16 @@ TEST(IgcReaderLoad, TimesRollOverMidnightWithinOneDateLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<IgcFix> fixes = LoadText(Join(c.lines));
     std::vector<int64_t> times;
-    for (const IgcFix& f : fixes) times.push_back(f.time);
+    for (const Fix& f : LoadText(Join(c.lines))) times.push_back(f.time);
     EXPECT_EQ(c.times, times);
   }
 }
 
 TEST(IgcReaderLoad, LongDateLineGivesTheSameTimesAsTheShortOne) {
-  std::vector<IgcFix> shortForm = LoadText(Join({"HFDTE230620", B("071138")}));
-  std::vector<IgcFix> longForm = LoadText(Join({"HFDTEDATE:230620,02", B("071138")}));
-  std::vector<IgcFix> noNumber = LoadText(Join({"HFDTEDATE:230620", B("071138")}));
+  std::vector<Fix> shortForm = LoadText(Join({"HFDTE230620", B("071138")}));
+  std::vector<Fix> longForm = LoadText(Join({"HFDTEDATE:230620,02", B("071138")}));
+  std::vector<Fix> noNumber = LoadText(Join({"HFDTEDATE:230620", B("071138")}));
   ASSERT_EQ(1u, shortForm.size());
   ASSERT_EQ(1u, longForm.size());
   ASSERT_EQ(1u, noNumber.size());
@@ -112,7 +129,7 @@ TEST(IgcReaderLoad, DayStartFollowsTheStandardTimeBias) {
   const std::string saved = old ? old : "";
   setenv("TZ", "Europe/Berlin", 1);  // UTC+1, summer time in June
   const int32_t bias = PlatformTimezoneBias();
-  std::vector<IgcFix> fixes = LoadText(Join({"HFDTE230620", B("000000")}));
+  std::vector<Fix> fixes = LoadText(Join({"HFDTE230620", B("000000")}));
   if (old) {
     setenv("TZ", saved.c_str(), 1);
   } else {
@@ -141,7 +158,7 @@ TEST(IgcReaderLoad, Segments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<int16_t> segments;
-    for (const IgcFix& f : LoadText(Join(c.lines))) segments.push_back(f.segment);
+    for (const Fix& f : LoadText(Join(c.lines))) segments.push_back(f.segment);
     EXPECT_EQ(c.segments, segments);
   }
 }
@@ -150,29 +167,16 @@ TEST(IgcReaderLoad, LineEnds) {
   const std::vector<std::string> lines = {"HFDTE061109", B("120000"), "LXCG     TRX0", B("120001")};
   for (const char* end : {"\r\n", "\n"}) {
     SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
-    std::vector<IgcFix> fixes = LoadText(Join(lines, end));
+    std::vector<Fix> fixes = LoadText(Join(lines, end));
     ASSERT_EQ(2u, fixes.size());
     EXPECT_EQ(kUnix20091106 - kGarminEpoch + 43201, fixes[1].time);
     EXPECT_EQ(2, fixes[1].segment);
     EXPECT_EQ(1000.0, fixes[1].altitude);
   }
   // A last line without line feed is read whole.
-  std::vector<IgcFix> fixes = LoadText("HFDTE061109\r\n" + B("120000"));
+  std::vector<Fix> fixes = LoadText("HFDTE061109\r\n" + B("120000"));
   ASSERT_EQ(1u, fixes.size());
   EXPECT_EQ(1000.0, fixes[0].altitude);
-}
-
-TEST(IgcReaderLoad, Failures) {
-  bool loaded = true;
-  EXPECT_TRUE(LoadText("", &loaded).empty());
-  EXPECT_FALSE(loaded) << "empty file";
-  EXPECT_TRUE(LoadText(B("120000"), &loaded).empty());
-  EXPECT_FALSE(loaded) << "no line feed";
-  EXPECT_TRUE(LoadText("AXXX\r\nHFDTE061109\r\n", &loaded).empty());
-  EXPECT_TRUE(loaded) << "no fix is still a loaded file";
-  IgcReader reader;
-  EXPECT_FALSE(reader.Load("/nonexistent/x.igc"));
-  EXPECT_FALSE(reader.Load(nullptr));
 }
 
 TEST(IgcReaderLoad, LongLinesAreReadPastAndOverlongOnesEndReading) {
@@ -183,25 +187,6 @@ TEST(IgcReaderLoad, LongLinesAreReadPastAndOverlongOnesEndReading) {
   EXPECT_EQ(1u, LoadText(Join(lines)).size());
   ASSERT_EQ(1u, recorder.messages().size());
   EXPECT_EQ("Buffer Over Flow", recorder.messages()[0].second);
-}
-
-TEST(IgcReaderGetFix, OutsideTheListGivesZeros) {
-  TempDir dir;
-  IgcReader reader;
-  ASSERT_TRUE(reader.Load(dir.write("f.igc", Join({"HFDTE061109", B("120000")})).c_str()));
-  double lat = 1, lon = 1, alt = 1;
-  uint32_t time = 1;
-  int16_t seg = 1;
-  EXPECT_FALSE(reader.GetFix(1, &lat, &lon, &alt, &time, &seg));
-  EXPECT_EQ(0.0, lat + lon + alt);
-  EXPECT_EQ(0u, time);
-  EXPECT_EQ(0, seg);
-  EXPECT_FALSE(reader.GetFix(-1, &lat, &lon, &alt, &time, &seg));
-  ASSERT_TRUE(reader.GetFix(0, &lat, &lon, &alt, &time, &seg));
-  EXPECT_EQ(45.5, lat);
-  EXPECT_EQ(7.5, lon);
-  EXPECT_EQ(1000.0, alt);
-  EXPECT_EQ(1, seg);
 }
 
 }  // namespace

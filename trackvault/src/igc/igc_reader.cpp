@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "tv/platform.h"
@@ -32,7 +31,7 @@ size_t FixCapacity(const char* path) {
 }  // namespace
 
 void IgcReader::Clear() {
-  std::vector<IgcFix>().swap(fixes_);
+  fixCount_ = 0;
   dayStart_ = 0;
   dayOffset_ = 0;
   lastSecondOfDay_ = -1;
@@ -48,19 +47,6 @@ bool IgcReader::Load(const char* path) {
   return true;
 }
 
-bool IgcReader::ReserveFixes(size_t capacity) {
-  try {
-    fixes_.reserve(capacity);
-  } catch (const std::exception&) {  // bad_alloc, length_error: no room
-    return false;
-  }
-  return true;
-}
-
-void IgcReader::AddFix(const IgcFix& fix) {
-  fixes_.push_back(fix);
-}
-
 void IgcReader::ReadLines(IFTxtFile& file) {
   std::string line(static_cast<size_t>(kLineBufferSize), '\0');
   int32_t segment = 1;
@@ -71,6 +57,7 @@ void IgcReader::ReadLines(IFTxtFile& file) {
       case kFixLine:
         AddFix({last_.latitude, last_.longitude, last_.altitude, lastTime_,
                 static_cast<int16_t>(segment)});
+        if (fixCount_ < INT32_MAX) ++fixCount_;
         break;
       case kSegmentLine:
         // Segment numbers are 16-bit: later separators join the last segment.
@@ -103,18 +90,6 @@ int32_t IgcReader::ParseLine(std::string_view line) {
     return kDateLine;
   }
   return IsSegmentSeparator(line) ? kSegmentLine : kOtherLine;
-}
-
-bool IgcReader::GetFix(int32_t index, double* latitude, double* longitude, double* altitude,
-                       uint32_t* time, int16_t* segment) const {
-  const bool valid = index >= 0 && index < GetFixCount();
-  const IgcFix fix = valid ? fixes_[static_cast<size_t>(index)] : IgcFix{};
-  if (latitude) *latitude = fix.latitude;
-  if (longitude) *longitude = fix.longitude;
-  if (altitude) *altitude = fix.altitude;
-  if (time) *time = fix.time;
-  if (segment) *segment = fix.segment;
-  return valid;
 }
 
 }  // namespace tv::igc

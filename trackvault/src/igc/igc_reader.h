@@ -1,12 +1,12 @@
-// IgcReader: parses one IGC file into a list of fixes. A new reader serves
-// each import and is destroyed before the import returns. A derived reader
-// may take the fixes itself (ReserveFixes, AddFix) instead of the list.
+// IgcReader: parses one IGC file fix by fix. A new reader serves each import
+// and is destroyed before the import returns. The reader itself only counts
+// the fixes; a derived reader takes them (ReserveFixes, AddFix).
 #ifndef TRACKVAULT_IGC_IGC_READER_H
 #define TRACKVAULT_IGC_IGC_READER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "igc/igc_record.h"
 
@@ -39,25 +39,21 @@ class IgcReader {
   // line sets the day of the following fixes; a fix's time of day more than
   // 12 hours before the previous fix's since that date line is on the next day.
   int32_t ParseLine(std::string_view line);
-  int32_t GetFixCount() const { return static_cast<int32_t>(fixes_.size()); }
-  // Outputs of fix `index`; false and all outputs zero for an index outside
-  // 0 to count - 1. Null outputs are skipped.
-  bool GetFix(int32_t index, double* latitude, double* longitude, double* altitude, uint32_t* time,
-              int16_t* segment) const;
-  const std::vector<IgcFix>& fixes() const { return fixes_; }
+  // Fixes read by the last Load.
+  int32_t GetFixCount() const { return fixCount_; }
 
  protected:
   // Makes room for up to `capacity` fixes, a bound no file of that size can
-  // exceed; false when there is none.
-  virtual bool ReserveFixes(size_t capacity);
+  // exceed; false when there is none. The reader needs no room.
+  virtual bool ReserveFixes(size_t /*capacity*/) { return true; }
   // Takes the next fix of the file (at most `capacity` of them arrive).
-  virtual void AddFix(const IgcFix& fix);
+  virtual void AddFix(const IgcFix& /*fix*/) {}
 
  private:
   void Clear();
   void ReadLines(::IFTxtFile& file);
 
-  std::vector<IgcFix> fixes_;
+  int32_t fixCount_ = 0;
   int64_t dayStart_ = 0;          // Garmin UTC seconds of the current date; 0 before one
   int64_t dayOffset_ = 0;         // seconds added by midnight roll-overs since the date line
   int32_t lastSecondOfDay_ = -1;  // time of day of the previous fix, -1 for none
