@@ -1,10 +1,11 @@
+// tavrel version: the version of the project the program was built from.
 #include <cstdio>
 
 #include "command.h"
 
 namespace {
 int Version(const tavrel::Args&) {
-  std::printf("tavrel 0.1.0\n");
+  std::printf("tavrel %s\n", TAVREL_VERSION);
   return 0;
 }
 }  // namespace
