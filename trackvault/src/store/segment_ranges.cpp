@@ -3,23 +3,35 @@
 #include <algorithm>
 
 namespace tv {
-namespace {
-// Highest segment number a point can carry (a signed 16-bit field).
-constexpr int32_t kMaxPointSegment = 32767;
-}  // namespace
 
-std::vector<SegmentRange> FindSegmentRanges(const Track& track) {
-  const int32_t count = std::clamp(track.segmentCount, 0, kMaxPointSegment);
+SegmentRange FindSegmentRange(const Track& track, int32_t s) {
+  SegmentRange r;
+  const int16_t number = PointSegment(s);
+  for (int32_t p = 0; track.points && p < track.pointCount; ++p) {
+    if (track.points[p].segment != number) continue;
+    if (r.first < 0) r.first = p;
+    r.last = p;
+  }
+  return r;
+}
+
+std::vector<SegmentRange> FindSegmentRanges(const Track& track, int32_t count) {
+  count = std::clamp(count, 0, kSegmentCycle);
   std::vector<SegmentRange> ranges(static_cast<size_t>(count));
-  if (!track.points) return ranges;
-  for (int32_t p = 0; p < track.pointCount; ++p) {
-    const int32_t s = track.points[p].segment;
-    if (s < 1 || s > count) continue;
+  for (int32_t p = 0; track.points && p < track.pointCount; ++p) {
+    // Segment s (1 to kSegmentCycle) holds the points numbered PointSegment(s).
+    const int32_t number = static_cast<uint16_t>(track.points[p].segment);
+    const int32_t s = number == 0 ? kSegmentCycle : number;
+    if (s > count) continue;
     SegmentRange& r = ranges[static_cast<size_t>(s - 1)];
     if (r.first < 0) r.first = p;
     r.last = p;
   }
   return ranges;
+}
+
+std::vector<SegmentRange> FindSegmentRanges(const Track& track) {
+  return FindSegmentRanges(track, std::min(track.segmentCount, kMaxPointSegment));
 }
 
 }  // namespace tv

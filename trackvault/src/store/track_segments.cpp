@@ -1,6 +1,8 @@
 // Segments of a track: runs of points that carry the same segment number.
 #include <cstring>
+#include <vector>
 
+#include "store/segment_ranges.h"
 #include "store/track_store.h"
 
 namespace tv {
@@ -13,25 +15,20 @@ int32_t TrackStore::GetTrackSegment(int32_t i, int32_t s, int32_t* first, int32_
   if (first) *first = -1;
   if (last) *last = -1;
   if (!ValidSegment(i, s)) return 0;
-  const Track& t = tracks_[static_cast<size_t>(i)];
-  int32_t f = -1, l = -1;
-  for (int32_t p = 0; t.points && p < t.pointCount; ++p) {
-    if (t.points[static_cast<size_t>(p)].segment != s) continue;
-    if (f < 0) f = p;
-    l = p;
-  }
-  if (f < 0) return 0;
-  if (first) *first = f;
-  if (last) *last = l;
+  const SegmentRange r = FindSegmentRange(tracks_[static_cast<size_t>(i)], s);
+  if (r.empty()) return 0;
+  if (first) *first = r.first;
+  if (last) *last = r.last;
   return 1;
 }
 
 int32_t TrackStore::GetTrackSegmentDataCount(int32_t i, int32_t s) const {
   if (!ValidSegment(i, s)) return 0;
   const Track& t = tracks_[static_cast<size_t>(i)];
+  const int16_t number = PointSegment(s);
   int32_t n = 0;
   for (int32_t p = 0; t.points && p < t.pointCount; ++p) {
-    n += t.points[static_cast<size_t>(p)].segment == s;
+    n += t.points[static_cast<size_t>(p)].segment == number;
   }
   return n;
 }
@@ -40,8 +37,9 @@ int32_t TrackStore::MergeTrackSegment(int32_t i, int32_t s) {
   if (!ValidSegment(i, s)) return 0;
   RefreshDistances(i);
   Track& t = tracks_[static_cast<size_t>(i)];
+  const int16_t number = PointSegment(s);
   int32_t p = 0;
-  while (t.points && p < t.pointCount && t.points[static_cast<size_t>(p)].segment <= s) ++p;
+  while (t.points && p < t.pointCount && t.points[static_cast<size_t>(p)].segment <= number) ++p;
   if (!t.points || p >= t.pointCount) return 1;
   for (; p < t.pointCount; ++p) --t.points[static_cast<size_t>(p)].segment;
   --t.segmentCount;
@@ -53,14 +51,16 @@ int32_t TrackStore::DeleteTrackSegment(int32_t i, int32_t s) {
   Track& t = tracks_[static_cast<size_t>(i)];
   if (!t.points || t.pointCount < 1) return 0;
   RefreshDistances(i);  // the moved points keep the distances they had
+  const int16_t number = PointSegment(s);
+  const int16_t next = static_cast<int16_t>(number + 1);
   int32_t k = 0, j = -1;
   for (int32_t p = 0; p < t.pointCount; ++p) {
     const int16_t seg = t.points[static_cast<size_t>(p)].segment;
-    if (seg == s + 1) {
+    if (seg == next) {
       j = p;
       break;
     }
-    k += seg == s;
+    k += seg == number;
   }
   if (k == 0) return 0;
   if (j >= 0) {
@@ -77,14 +77,15 @@ int32_t TrackStore::ConvertTrackDno_to_SegmentDno(int32_t i, int32_t p, int32_t*
                                                   int32_t* index) const {
   int32_t seg = 1, idx = 0, found = 0;
   if (ValidTrack(i) && p >= 0 && p < tracks_[static_cast<size_t>(i)].pointCount) {
-    for (int32_t s = 1; s <= tracks_[static_cast<size_t>(i)].segmentCount; ++s) {
-      int32_t first, last;
-      if (GetTrackSegment(i, s, &first, &last) && last >= p) {
-        seg = s;
-        idx = p - first;
-        found = 1;
-        break;
-      }
+    const Track& t = tracks_[static_cast<size_t>(i)];
+    // Segments past the first cycle hold no point a lower one did not.
+    const std::vector<SegmentRange> ranges = FindSegmentRanges(t, t.segmentCount);
+    for (size_t k = 0; k < ranges.size(); ++k) {
+      if (ranges[k].empty() || ranges[k].last < p) continue;
+      seg = static_cast<int32_t>(k) + 1;
+      idx = p - ranges[k].first;
+      found = 1;
+      break;
     }
   }
   if (segment) *segment = seg;
@@ -96,12 +97,21 @@ int32_t TrackStore::ConvertSegmentDno_to_TrackDno(int32_t i, int32_t s, int32_t 
                                                   int32_t* p) const {
   if (p) *p = 0;
   if (!ValidTrack(i) || s > tracks_[static_cast<size_t>(i)].segmentCount) return 0;
-  int32_t total = 0;
-  for (int32_t prior = 1; prior < s; ++prior) {
-    int32_t first, last;
-    if (GetTrackSegment(i, prior, &first, &last)) total += last - first + 1;
+  // Points of the segments before s, in 32-bit wrap-around arithmetic; the
+  // ranges repeat every kSegmentCycle segments.
+  const int32_t before = s > 1 ? s - 1 : 0;
+  const std::vector<SegmentRange> ranges =
+      FindSegmentRanges(tracks_[static_cast<size_t>(i)], before);
+  uint32_t cycle = 0, partial = 0;
+  const size_t rest = static_cast<size_t>(before % kSegmentCycle);
+  for (size_t n = 0; n < ranges.size(); ++n) {
+    const SegmentRange& r = ranges[n];
+    const uint32_t points = r.empty() ? 0 : static_cast<uint32_t>(r.last - r.first + 1);
+    cycle += points;
+    if (n < rest) partial += points;
   }
-  if (p) *p = total + k;
+  const uint32_t total = static_cast<uint32_t>(before / kSegmentCycle) * cycle + partial;
+  if (p) *p = static_cast<int32_t>(total + static_cast<uint32_t>(k));
   return 1;
 }
 
