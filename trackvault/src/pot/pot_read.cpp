@@ -11,6 +11,7 @@
 
 #include "pot/pot_file.h"
 #include "pot/pot_line.h"
+#include "store/segment_ranges.h"
 #include "tvtext/if_txt_file.h"
 
 namespace tv {
@@ -21,9 +22,6 @@ constexpr int32_t kLineBufferSize = 1024;  // longer lines end the reading
 // Addresses no record carries before the first track or route point.
 constexpr int32_t kNoTrackAddress = -99999;
 constexpr int32_t kNoRouteAddress = -999999;
-// Highest segment number a point can carry (a signed 16-bit field); later
-// address changes stay in it rather than wrapping to negative numbers.
-constexpr int16_t kMaxPointSegment = 32767;
 
 // Reads every line of the open file and hands the records of `kind` to take.
 template <typename Take>
@@ -76,6 +74,8 @@ void ReadTrack(TrackStore& store, IFTxtFile& file, size_t bound) {
     if (pts.count == pts.capacity) return;  // cannot happen: the bound holds
     if (rec.address != previous) {
       previous = rec.address;
+      // Address changes past the highest segment number stay in it rather
+      // than wrapping to negative numbers.
       if (segment < kMaxPointSegment) ++segment;
     }
     TrackData& d = pts.data[pts.count++];

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "span/flight_span.h"
+#include "store/segment_ranges.h"
 
 namespace tv {
 namespace {
 
 // Points kept on the ground before take-off and after landing.
 constexpr int32_t kGroundPointsKept = 10;
-// Highest segment number a point can carry (a signed 16-bit field).
-constexpr int32_t kMaxPointSegment = 32767;
 
 // Point indices of every segment 1..count in track order, so that a
 // segment's current first and last point are found without rescanning the
@@ -78,6 +77,8 @@ int32_t RemoveStoppingData(TrackStore& store, int32_t t) {
   Track* track = store.GetTrack(t);
   if (!track) return 0;
   if (!track->points || track->pointCount < 1) return 1;
+  // Each segment once: a segment above kMaxPointSegment holds only points
+  // numbered below 1 or the points of a lower segment again.
   const int32_t count = std::clamp(track->segmentCount, 0, kMaxPointSegment);
   const SegmentPoints segments(*track, count);
   for (int32_t s = 1; s <= count; ++s) {
