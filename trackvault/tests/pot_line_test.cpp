@@ -90,6 +90,20 @@ TEST(PotLine, DatesAndTimes) {
   }
 }
 
+// A line that repeats its date or time item keeps the last one, as a later
+// TEX item replaces an earlier one.
+TEST(PotLine, LaterDateAndTimeItemsReplaceEarlierOnes) {
+  const char* lines[] = {
+      "ido=1/adr=1/pdate=05-JUN-10/pdate=05-JUN-10/ptime=03:04:05/ptime=03:04:05",
+      "ido=1/adr=1/pdate=31-DEC-99/ptime=23:59:59/pdate=05-JUN-10/ptime=03:04:05",
+      "ido=1/adr=1/ptime=03:04:05/pdate=05-JUN-10",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Parse(line).time, kJune5th2010);
+  }
+}
+
 // The date part is 00:00 UTC of the date whatever the machine's zone, as
 // long as the zone does not change while the file is read.
 TEST(PotLine, DatePartIsUtcMidnightInAnotherZone) {

@@ -76,8 +76,14 @@ bool NextPiece(std::string_view& rest, char delimiter, std::string_view& piece) 
   return true;
 }
 
+// The time items of a line: the last PDATE and PTIME values read.
+struct LineTime {
+  int32_t datePart = 0;       // Unix UTC seconds of 00:00 of the date
+  int32_t timeOfDayPart = 0;  // seconds since 00:00
+};
+
 // Applies one key=value item; false when the item ends the line (empty key).
-bool ApplyItem(std::string_view item, PotRecord& rec, PotDateCache* dates) {
+bool ApplyItem(std::string_view item, PotRecord& rec, LineTime& time, PotDateCache* dates) {
   std::string_view key, value;
   if (!NextPiece(item, '=', key) || key.empty()) return false;
   if (!NextPiece(item, '=', value)) return true;  // no value: skipped
@@ -93,12 +99,9 @@ bool ApplyItem(std::string_view item, PotRecord& rec, PotDateCache* dates) {
     rec.address = PotInteger(value);
     rec.hasAddress = true;
   } else if (KeyIs(key, "PDATE")) {
-    rec.time = static_cast<int32_t>(
-        static_cast<uint32_t>(rec.time) +
-        static_cast<uint32_t>(dates ? dates->DatePart(value) : PotDatePart(value)));
+    time.datePart = dates ? dates->DatePart(value) : PotDatePart(value);
   } else if (KeyIs(key, "PTIME")) {
-    rec.time = static_cast<int32_t>(static_cast<uint32_t>(rec.time) +
-                                    static_cast<uint32_t>(TimeOfDayPart(value)));
+    time.timeOfDayPart = TimeOfDayPart(value);
   }
   if (KeyIs(key, "TEX") && !value.empty()) {
     rec.text.assign(value);
@@ -146,9 +149,12 @@ void ParsePotLine(std::string_view line, PotRecord& rec, PotDateCache* dates) {
   rec.kind = kPotNoPoint;
   if (line.size() < kPotMinLine) return;
   std::string_view item;
+  LineTime time;
   while (NextPiece(line, '/', item)) {
-    if (!ApplyItem(item, rec, dates)) break;
+    if (!ApplyItem(item, rec, time, dates)) break;
   }
+  rec.time = static_cast<int32_t>(static_cast<uint32_t>(time.datePart) +
+                                  static_cast<uint32_t>(time.timeOfDayPart));
   rec.kind = KindOf(rec);
 }
 

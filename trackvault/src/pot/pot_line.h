@@ -54,7 +54,8 @@ class PotDateCache {
 int32_t PotDatePart(std::string_view value);
 
 // Parses one line (without its line end) into rec; dates may be null.
-// Lines shorter than 10 bytes are kind 0.
+// Lines shorter than 10 bytes are kind 0. A later item replaces an earlier
+// one of the same key (a TEX item with an empty value is no text).
 void ParsePotLine(std::string_view line, PotRecord& rec, PotDateCache* dates = nullptr);
 
 // Degrees of an angle text deg'min'sec'tenths ("035'30'00'0" is 35.5). The
