@@ -52,6 +52,10 @@ struct Dump {
   std::set<size_t> signedSteps;
 };
 
+void PrintTo(const Dump& d, std::ostream* os) {
+  *os << d.name;
+}
+
 class LogDump : public testing::TestWithParam<Dump> {};
 
 TEST_P(LogDump, DecodesToTheReferencePointsAndTimes) {
