@@ -3,33 +3,38 @@
 
 #include "constants.h"
 #include "terrameter/terrameter.h"
+#include "tv/export_guard.h"
 
 using namespace terrameter;
 
 extern "C" {
 
 double rad2deg(double r) {
-  return r * kRadToDeg;
+  return tv::Guarded(kNoResult, [&] { return r * kRadToDeg; });
 }
 
 double deg2rad(double d) {
-  return d * kDegToRad;
+  return tv::Guarded(kNoResult, [&] { return d * kDegToRad; });
 }
 
 double bearingDeg2descartesDeg(double b) {
-  double a = 90.0 - b;
-  if (a < 0.0) a += 360.0;
-  return a;
+  return tv::Guarded(kNoResult, [&] {
+    double a = 90.0 - b;
+    if (a < 0.0) a += 360.0;
+    return a;
+  });
 }
 
 void rotate_deg(double x, double y, double cx, double cy, double angle, double* ox, double* oy) {
-  double t = deg2rad(angle);
-  double dx = x - cx;
-  double dy = y - cy;
-  double ct = std::cos(t);
-  double st = std::sin(t);
-  if (ox != nullptr) *ox = cx + ct * dx - st * dy;
-  if (oy != nullptr) *oy = cy + st * dx + ct * dy;
+  tv::Guarded([&] {
+    double t = deg2rad(angle);
+    double dx = x - cx;
+    double dy = y - cy;
+    double ct = std::cos(t);
+    double st = std::sin(t);
+    if (ox != nullptr) *ox = cx + ct * dx - st * dy;
+    if (oy != nullptr) *oy = cy + st * dx + ct * dy;
+  });
 }
 
 }  // extern "C"

@@ -3,6 +3,8 @@
 #ifndef TERRAMETER_CONSTANTS_H
 #define TERRAMETER_CONSTANTS_H
 
+#include <limits>
+
 namespace terrameter {
 
 // 180 / 3.14159265359.
@@ -17,6 +19,9 @@ constexpr double kEarthRadius = 6378137.0;
 constexpr double kSameAngle = 1e-9;
 // Guards divisions by lengths that vanish.
 constexpr double kTiny = 1e-300;
+
+// Result of an export that could not compute its value.
+constexpr double kNoResult = std::numeric_limits<double>::quiet_NaN();
 
 // Cosine sums just outside [-1, 1] by rounding are clamped before arccos.
 inline double ClampUnit(double c) {

@@ -4,6 +4,7 @@
 
 #include "constants.h"
 #include "terrameter/terrameter.h"
+#include "tv/export_guard.h"
 
 using namespace terrameter;
 
@@ -71,43 +72,47 @@ extern "C" {
 
 double CalcFAISectorDirection(double lat1, double lon1, double lat2, double lon2, double lat3,
                               double lon3) {
-  double a = CalcAngle(lat1, lon1, lat2, lon2, lat3, lon3);
-  double b23 = CalcDirection(lat2, lon2, lat3, lon3);
-  double b21 = CalcDirection(lat2, lon2, lat1, lon1);
-  double delta = b23 - b21;
-  if (delta < 0.0) delta += 360.0;
-  double s = delta > 180.0 ? -1.0 : 1.0;
-  double r = 90.0 - (b23 - s * a / 2.0) - 180.0;
-  if (!std::isfinite(r)) return r;
-  // r lies in (-630, 90]: at most two whole turns bring it into [0, 360).
-  while (r < 0.0) r += 360.0;
-  while (r >= 360.0) r -= 360.0;
-  return r;
+  return tv::Guarded(kNoResult, [&] {
+    double a = CalcAngle(lat1, lon1, lat2, lon2, lat3, lon3);
+    double b23 = CalcDirection(lat2, lon2, lat3, lon3);
+    double b21 = CalcDirection(lat2, lon2, lat1, lon1);
+    double delta = b23 - b21;
+    if (delta < 0.0) delta += 360.0;
+    double s = delta > 180.0 ? -1.0 : 1.0;
+    double r = 90.0 - (b23 - s * a / 2.0) - 180.0;
+    if (!std::isfinite(r)) return r;
+    // r lies in (-630, 90]: at most two whole turns bring it into [0, 360).
+    while (r < 0.0) r += 360.0;
+    while (r >= 360.0) r -= 360.0;
+    return r;
+  });
 }
 
 double CalcCylinderTangency(double lat1, double lon1, double r1, double lat2, double lon2,
                             double r2, double lat3, double lon3, double r3, int16_t mode,
                             double* olat, double* olon) {
-  Point p1{lat1, lon1}, p2{lat2, lon2}, p3{lat3, lon3};
-  Point out{};
-  double d = MiddleTouch(p1, p2, r2, p3, out);
-  double result = d;
-  if (mode == 0) {
-    out = Boundary(p1, r1, out);
-    result = 0.0;
-  } else if (mode == 2) {
-    out = Boundary(p3, r3, out);
-    result = 0.0;
-  } else if (mode == 1 && lat1 == lat2 && lon1 == lon2) {
-    out = Boundary(p1, r1, p3);
-    result = 0.0;
-  } else if (mode == 1 && lat2 == lat3 && lon2 == lon3) {
-    out = Boundary(p2, r2, p1);
-    result = 0.0;
-  }
-  if (olat != nullptr) *olat = out.lat;
-  if (olon != nullptr) *olon = out.lon;
-  return result;
+  return tv::Guarded(kNoResult, [&] {
+    Point p1{lat1, lon1}, p2{lat2, lon2}, p3{lat3, lon3};
+    Point out{};
+    double d = MiddleTouch(p1, p2, r2, p3, out);
+    double result = d;
+    if (mode == 0) {
+      out = Boundary(p1, r1, out);
+      result = 0.0;
+    } else if (mode == 2) {
+      out = Boundary(p3, r3, out);
+      result = 0.0;
+    } else if (mode == 1 && lat1 == lat2 && lon1 == lon2) {
+      out = Boundary(p1, r1, p3);
+      result = 0.0;
+    } else if (mode == 1 && lat2 == lat3 && lon2 == lon3) {
+      out = Boundary(p2, r2, p1);
+      result = 0.0;
+    }
+    if (olat != nullptr) *olat = out.lat;
+    if (olon != nullptr) *olon = out.lon;
+    return result;
+  });
 }
 
 }  // extern "C"

@@ -5,6 +5,8 @@
 // always in that order. A bearing is degrees clockwise from north (90 = east);
 // a mathematical angle is degrees counterclockwise from east (90 = north).
 // Pi is 3.14159265359 throughout, as the system has always used it.
+// No export lets an exception out; a result one could not compute would be
+// not a number.
 #ifndef TERRAMETER_TERRAMETER_H
 #define TERRAMETER_TERRAMETER_H
 
