@@ -6,7 +6,9 @@
 // One process-wide store and result set; call from one thread. Positions are
 // degrees (north, east positive), altitudes metres, times whole seconds of
 // any fixed origin. Out-of-range indices give 0 or 0.0 (outputs set to 0),
-// except GetFlightData, which throws std::out_of_range.
+// except GetFlightData, which throws std::out_of_range. No other exception
+// leaves an export: one that cannot finish (memory running out) gives 0 or
+// 0.0, -1 for GetFlightData, and changes nothing but what its text says.
 #ifndef SOARSCOPE_SOARSCOPE_H
 #define SOARSCOPE_SOARSCOPE_H
 
@@ -41,7 +43,8 @@ SOARSCOPE_API int32_t GetFlightData(int32_t index, double* latitude, double* lon
 // 2.0 and 45.0 at load). Used from the next analysis on.
 SOARSCOPE_API void SetCenteringThresholdFlightData(double centering_threshold,
                                                    double max_turn_rate);
-// Analyses the samples in the store, replacing every result.
+// Analyses the samples in the store, replacing every result; when memory
+// runs out the results are left empty.
 SOARSCOPE_API void DoAnalysisFlightData(void);
 // First and last sample index of climb index.
 SOARSCOPE_API void GetClimbDataIndexFlightData(int32_t index, int32_t* start, int32_t* end);
