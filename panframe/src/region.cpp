@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "terrameter/terrameter.h"
+#include "tv/export_guard.h"
 
 namespace panframe {
 
@@ -27,19 +28,23 @@ double Distance(double lat1, double lon1, double lat2, double lon2) {
 using panframe::TheRegion;
 
 extern "C" void SetGeoCoordPanframe(GeoRect rect) {
-  panframe::CommitRect(rect);
+  tv::Guarded([&] { panframe::CommitRect(rect); });
 }
 
 extern "C" GeoRect GetGeoCoordPanframe(void) {
-  return TheRegion().rect;
+  return tv::Guarded(GeoRect{}, [&] { return TheRegion().rect; });
 }
 
 extern "C" void SetDrawSizePanframe(int32_t width, int32_t height) {
-  TheRegion().width = width;
-  TheRegion().height = height;
+  tv::Guarded([&] {
+    TheRegion().width = width;
+    TheRegion().height = height;
+  });
 }
 
 extern "C" void GetDrawSizePanframe(int32_t* width, int32_t* height) {
-  if (width) *width = TheRegion().width;
-  if (height) *height = TheRegion().height;
+  tv::Guarded([&] {
+    if (width) *width = TheRegion().width;
+    if (height) *height = TheRegion().height;
+  });
 }

@@ -2,6 +2,8 @@
 // on a drawing area of width x height pixels. Pixel x is linear in longitude
 // and pixel y linear in latitude, y growing southwards (no Mercator term).
 // Every caller in the process (the host and Tilecanvas) shares the region.
+// No export lets an exception out; one that could not finish would give 0 or
+// 0.0 (an all-zero rectangle from GetGeoCoordPanframe).
 #ifndef PANFRAME_PANFRAME_H
 #define PANFRAME_PANFRAME_H
 
