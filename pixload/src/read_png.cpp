@@ -9,6 +9,7 @@
 
 #include "pixload/pixload.h"
 #include "png_source.h"
+#include "tv/export_guard.h"
 
 namespace pixload {
 namespace {
@@ -142,21 +143,25 @@ int32_t Load(LoadState* s, const char* path) {
 }  // namespace
 }  // namespace pixload
 
+// The guard's frame lies above RunDecode's jump target, so libpng's longjmp
+// never crosses it; the frames it does cross hold plain data only.
 extern "C" int32_t IFReadPNG(const char* path, Dib** bitmap, int32_t* width, int32_t* height,
                              int32_t* bitsPerPixel) {
-  if (!bitmap) return 0;
-  pixload::LoadState s{};
-  const int32_t ok = pixload::Load(&s, path);
-  if (s.png) png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
-  std::free(s.rows);
-  pixload::SourceClose(&s.source);
-  if (!ok) {
-    DibDelete(s.dib);
-    return 0;
-  }
-  if (width) *width = s.dib->header.width;
-  if (height) *height = s.dib->header.height;
-  if (bitsPerPixel) *bitsPerPixel = s.dib->header.bitCount;
-  *bitmap = s.dib;
-  return 1;
+  return tv::Guarded(0, [&] {
+    if (!bitmap) return 0;
+    pixload::LoadState s{};
+    const int32_t ok = pixload::Load(&s, path);
+    if (s.png) png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
+    std::free(s.rows);
+    pixload::SourceClose(&s.source);
+    if (!ok) {
+      DibDelete(s.dib);
+      return 0;
+    }
+    if (width) *width = s.dib->header.width;
+    if (height) *height = s.dib->header.height;
+    if (bitsPerPixel) *bitsPerPixel = s.dib->header.bitCount;
+    *bitmap = s.dib;
+    return 1;
+  });
 }

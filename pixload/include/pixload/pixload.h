@@ -21,8 +21,8 @@ extern "C" {
 // DibDelete), the width and height in pixels and the bits per pixel (8 or 24)
 // through those of `width`, `height`, `bitsPerPixel` that are not null, and
 // returns 1. On failure (missing, damaged or not a PNG file, an image larger
-// than 16384 pixels a side or 256 MiB of pixels, `bitmap` null) returns 0 and
-// writes nothing.
+// than 16384 pixels a side or 256 MiB of pixels, `bitmap` null, memory running
+// out) returns 0 and writes nothing; no exception leaves it.
 PIXLOAD_API int32_t IFReadPNG(const char* path, Dib** bitmap, int32_t* width, int32_t* height,
                               int32_t* bitsPerPixel);
 
