@@ -10,6 +10,9 @@
 //
 // One process-wide state, built when the library is loaded (WGS 84
 // selected); not to be used from two threads at once.
+//
+// No export lets an exception out: one that cannot finish (memory running
+// out) gives 0, 0.0, -1 for an index, or an empty string from a name getter.
 #ifndef GEOSHIFT_GEOSHIFT_H
 #define GEOSHIFT_GEOSHIFT_H
 
