@@ -11,7 +11,7 @@ namespace tilecanvas {
 constexpr int32_t kMinSourceBlock = 16;
 
 bool MapTileManager::ViewInsideCache() const {
-  if (!cache_) return false;
+  if (!cache_ || (cacheOrigin_.x == kNoCache && cacheOrigin_.y == kNoCache)) return false;
   const int64_t w = int64_t(drawRect_.right) - drawRect_.left;
   const int64_t h = int64_t(drawRect_.bottom) - drawRect_.top;
   const int64_t cx = cacheOrigin_.x, cy = cacheOrigin_.y;
@@ -48,16 +48,19 @@ bool MapTileManager::RebuildCache(cairo_t* dc, const TileCnvRect& rect) {
   if (!cache_ && !CreateCache(dc)) return false;
   const int64_t cc = ((int64_t(rect.right) - rect.left) / 2 + viewOrigin_.x) / scaled_.tileWidth;
   const int64_t cr = ((int64_t(rect.bottom) - rect.top) / 2 + viewOrigin_.y) / scaled_.tileHeight;
+  // The cache counts as empty until every tile is in: a rebuild cut short
+  // (memory running out) is made again at the next draw.
+  cacheOrigin_ = Point{kNoCache, kNoCache};
   for (int64_t r = cr - halfRows_; r <= cr + halfRows_; ++r) {
     for (int64_t c = cc - halfColumns_; c <= cc + halfColumns_; ++c) {
       Dib* tile = LoadTile(TileIndex(Clamp32(c), Clamp32(r)));
-      const int32_t gx = int32_t(halfColumns_ - cc + c), gy = int32_t(halfRows_ - cr + r);
-      if (gx == 0 && gy == 0)
-        cacheOrigin_ = Point{Clamp32(c * scaled_.tileWidth), Clamp32(r * scaled_.tileHeight)};
-      CopyTileIntoCache(tile, gx, gy);
+      CopyTileIntoCache(tile, int32_t(halfColumns_ - cc + c), int32_t(halfRows_ - cr + r));
       DibDelete(tile);
     }
   }
+  // The scaled-map pixel of the first cell's top-left.
+  cacheOrigin_ = Point{Clamp32((cc - halfColumns_) * scaled_.tileWidth),
+                       Clamp32((cr - halfRows_) * scaled_.tileHeight)};
   cacheCentre_ = Point{Clamp32(cc), Clamp32(cr)};
   return true;
 }

@@ -1,10 +1,12 @@
 // The map info file, read line by line by position.
 #include "map_info.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "tv/platform.h"
 #include "tvtext/if_tokenizer.h"
@@ -16,6 +18,12 @@ constexpr char kSignature[] = "Tavrel CE";
 constexpr int kLastLine = 11;
 // Largest part of a map info file read: its twelve lines fit many times over.
 constexpr size_t kMaxFileBytes = 1024 * 1024;
+// Bytes read from the file at a time.
+constexpr size_t kReadBlockBytes = 4096;
+
+struct CloseFile {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
 
 // A leading integer as atol reads it, held to the 32-bit range.
 int32_t ReadInt(const char* line) {
@@ -108,14 +116,17 @@ bool ParseMapInfo(const std::string& text, MapInfoHeader* header) {
 }
 
 bool ReadMapInfoFile(const char* path, std::string* text) {
-  FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  const std::unique_ptr<FILE, CloseFile> f(path ? std::fopen(path, "rb") : nullptr);
   if (!f) return false;
-  text->assign(kMaxFileBytes, '\0');
-  const size_t n = std::fread(text->data(), 1, kMaxFileBytes, f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  text->resize(n);
-  return !failed;
+  text->clear();
+  char block[kReadBlockBytes];
+  while (text->size() < kMaxFileBytes) {
+    const size_t n =
+        std::fread(block, 1, std::min(sizeof block, kMaxFileBytes - text->size()), f.get());
+    if (n == 0) break;
+    text->append(block, n);
+  }
+  return std::ferror(f.get()) == 0;
 }
 
 }  // namespace tilecanvas

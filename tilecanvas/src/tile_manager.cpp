@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "pixload/pixload.h"
 
@@ -48,15 +49,15 @@ std::string DirectoryOf(const char* path) {
 }  // namespace
 
 bool MapTileManager::LoadMapInfo(const char* path) {
+  // Cleared first: a load that fails in any way, memory running out
+  // included, leaves no map.
+  ClearMap();
   std::string text;
   MapInfoHeader h{};
-  if (!ReadMapInfoFile(path, &text) || !ParseMapInfo(text, &h)) {
-    ClearMap();
-    return false;
-  }
-  DropCache();
+  if (!ReadMapInfoFile(path, &text) || !ParseMapInfo(text, &h)) return false;
+  std::string directory = DirectoryOf(path);
   header_ = h;
-  tileDirectory_ = DirectoryOf(path);
+  tileDirectory_ = std::move(directory);
   native_ = Grid{h.columns,
                  h.rows,
                  h.tileWidth,

@@ -7,6 +7,9 @@
 // Units: latitudes and longitudes in degrees (north and east positive);
 // device pixels of the drawing context; scaled-map pixels are map pixels at
 // the current zoom's scale (at zoom above 1 one covers `zoom` device pixels).
+//
+// No export lets an exception out: one that cannot finish (memory running
+// out) returns 0 where it has a result; a load then leaves no map loaded.
 #ifndef TILECANVAS_TILECANVAS_H
 #define TILECANVAS_TILECANVAS_H
 
