@@ -106,8 +106,9 @@ class SkyTraqLogger : public tvserial::SerialPort {
   int32_t PrepareDownload(int32_t* sectors);
   int32_t ReadImage();
   int32_t ReadSectors();
-  // Reads the stream of one requested sector into `slot` (kSectorSize bytes).
-  void CollectSector(uint8_t* slot);
+  // Reads the stream of one requested sector into `slot` (kSectorSize
+  // bytes); false when the logger fell silent before the sector's end.
+  bool CollectSector(uint8_t* slot);
   void RestoreSpeed();
   void Progress(int64_t receivedBytes, int64_t totalBytes);
 

@@ -38,6 +38,7 @@ class FakeLogger {
   uint16_t totalSectors = 0;
   Bytes memory;  // log memory; what lies beyond it reads as erased
   uint32_t answerDelayMs = 1;
+  bool paced = true;  // false: everything it sends arrives at once
 
   // ---- Misbehaviour ----
   uint8_t nakId = 0;                   // refuses commands with this id
@@ -51,6 +52,8 @@ class FakeLogger {
   int32_t cutSector = -1;             // sends this sector with cutSectorBytes data bytes
   int32_t cutSectorBytes = 0;
   bool cutSectorHasMarker = true;
+  int32_t pauseAtByte = -1;  // pauses every sector stream before this byte
+  uint32_t pauseMs = 0;
 
   // ---- What it heard ----
   std::vector<Bytes> commands;  // payloads, in order
@@ -131,19 +134,21 @@ class FakeLogger {
     SendRaw(garbage);
     SendRaw(Frame(payload, corrupt));
   }
-  void SendRaw(const Bytes& bytes) {
+  void SendRaw(const Bytes& bytes) { SendRaw(bytes, answerDelayMs); }
+  void SendRaw(const Bytes& bytes, uint32_t afterMs) {
     if (bytes.empty()) return;
-    const uint32_t usPerByte = 10000000u / static_cast<uint32_t>(baud);  // 10 bits a byte
-    line_.Send(bytes, answerDelayMs, usPerByte);
+    const uint32_t usPerByte =
+        paced ? 10000000u / static_cast<uint32_t>(baud) : 0;  // 10 bits a byte
+    line_.Send(bytes, afterMs, usPerByte);
   }
   // Log stream bytes go out until the logger falls silent.
-  void SendLog(Bytes bytes) {
+  void SendLog(Bytes bytes, uint32_t afterMs = 1) {
     if (logBytesBeforeSilence >= 0) {
       const int64_t room = std::max<int64_t>(0, logBytesBeforeSilence - logBytesSent_);
       if (static_cast<int64_t>(bytes.size()) > room) bytes.resize(static_cast<size_t>(room));
     }
     logBytesSent_ += static_cast<int64_t>(bytes.size());
-    SendRaw(bytes);
+    SendRaw(bytes, afterMs);
   }
 
   void StreamLog(int32_t sectors) {
@@ -170,6 +175,11 @@ class FakeLogger {
     if (marker) {
       stream.insert(stream.end(), kSectorEndMarker, kSectorEndMarker + kSectorEndMarkerSize);
       stream.push_back(checksum);
+    }
+    if (pauseAtByte >= 0 && static_cast<size_t>(pauseAtByte) < stream.size()) {
+      SendLog(Bytes(stream.begin(), stream.begin() + pauseAtByte));
+      SendLog(Bytes(stream.begin() + pauseAtByte, stream.end()), pauseMs);
+      return;
     }
     SendLog(stream);
   }

@@ -84,8 +84,9 @@ tvserial::SerialEnv FakeSerialLine::Env() {
 }
 
 void FakeSerialLine::Send(const Bytes& bytes, uint32_t afterMs, uint32_t usPerByte) {
-  uint64_t at = clock_.ElapsedUs() + uint64_t{afterMs} * 1000;
+  uint64_t at = clock_.ElapsedUs();
   if (!input_.empty()) at = std::max(at, input_.back().atUs);
+  at += uint64_t{afterMs} * 1000;
   for (uint8_t b : bytes) {
     input_.push_back({at, b});
     at += usPerByte;
@@ -93,22 +94,22 @@ void FakeSerialLine::Send(const Bytes& bytes, uint32_t afterMs, uint32_t usPerBy
 }
 
 void FakeSerialLine::Fail(SerialCall call, int first, int count) {
-  failures_[call] = {first, count};
+  failures_[static_cast<int>(call)] = {first, count};
 }
 
 int FakeSerialLine::Calls(SerialCall call) const {
-  auto it = calls_.find(call);
-  return it == calls_.end() ? 0 : it->second;
+  return calls_[static_cast<int>(call)];
 }
 
 bool FakeSerialLine::Count(SerialCall call) {
-  const int n = ++calls_[call];
-  auto it = failures_.find(call);
-  return it != failures_.end() && n >= it->second.first && n < it->second.first + it->second.second;
+  const int n = ++calls_[static_cast<int>(call)];
+  const Failure& f = failures_[static_cast<int>(call)];
+  return n >= f.first && n < f.first + f.count;
 }
 
 size_t FakeSerialLine::Arrived() const {
   const uint64_t now = clock_.ElapsedUs();
+  if (input_.empty() || input_.back().atUs <= now) return input_.size();
   auto it = std::upper_bound(input_.begin(), input_.end(), now,
                              [](uint64_t t, const Arrival& a) { return t < a.atUs; });
   return static_cast<size_t>(it - input_.begin());

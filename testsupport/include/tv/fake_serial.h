@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +38,7 @@ class VirtualClock : public tvserial::Clock {
 };
 
 // The device calls a port makes; each kind counts its calls from 1.
-enum class SerialCall { kOpen, kConfigure, kSetBaud, kQueued, kWait, kRead, kWrite };
+enum class SerialCall { kOpen, kConfigure, kSetBaud, kQueued, kWait, kRead, kWrite, kCount };
 
 // One device on one path. Transports made by Env() talk to it; it is open to
 // one of them at a time, as an exclusive device is.
@@ -58,8 +57,8 @@ class FakeSerialLine {
   const std::string& path() const { return path_; }
   VirtualClock& clock() { return clock_; }
 
-  // The device sends `bytes`: the first arrives afterMs milliseconds from
-  // now (or after what is still on its way), the others usPerByte apart.
+  // The device sends `bytes`: the first arrives afterMs milliseconds after
+  // now, or after the last byte still on its way; the others usPerByte apart.
   void Send(const Bytes& bytes, uint32_t afterMs = 0, uint32_t usPerByte = 0);
   void OnWrite(Responder responder) { responder_ = std::move(responder); }
   // Bytes sent and not read yet (arrived or on their way).
@@ -94,8 +93,12 @@ class FakeSerialLine {
   std::string path_;
   Responder responder_;
   std::deque<Arrival> input_;
-  std::map<SerialCall, int> calls_;
-  std::map<SerialCall, std::pair<int, int>> failures_;  // first, count
+  struct Failure {
+    int first = 0;
+    int count = 0;
+  };
+  int calls_[static_cast<int>(SerialCall::kCount)] = {};
+  Failure failures_[static_cast<int>(SerialCall::kCount)] = {};
   bool open_ = false;
   int opens_ = 0;
   int32_t baud_ = 0;
