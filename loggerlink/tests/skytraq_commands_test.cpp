@@ -59,6 +59,8 @@ TEST_F(CommandTest, CommandsOnClosedPortFailToSend) {
   EXPECT_EQ(logger.QueryLogStatus(&freeSectors, &totalSectors), kNoFrame);
   EXPECT_EQ(logger.ApproximatePointCount(), kNoFrame);
   EXPECT_EQ(logger.SetDeviceBaudRate(115200), kNoFrame);
+  EXPECT_EQ(logger.ReadLog(), kNoFrame);
+  EXPECT_EQ(logger.ReadLogBySector(), kNoFrame);
   EXPECT_TRUE(line.Writes().empty());
 }
 
