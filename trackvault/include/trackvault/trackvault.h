@@ -20,6 +20,13 @@
  *   22 bytes, comments and route names at most 62. The string getters store a
  *   new owned UTF-16 string in *out (never null; empty for an invalid index)
  *   that the caller releases with OleStrFree.
+ * - The file writers (Save_TVTK, WritePOTFile_TVTK, WriteKMLFile_TVTK,
+ *   WriteIGCFile_TVTK) write a new file beside the target and rename it over
+ *   the target, with the target's mode, only when every write succeeded; on
+ *   failure (0) an existing file is untouched. A target the caller may not
+ *   write is not replaced (0). A symbolic link is followed to the file it
+ *   leads to, which is replaced (or made, for a link to nothing), and the
+ *   link stays.
  */
 #ifndef TRACKVAULT_TRACKVAULT_H
 #define TRACKVAULT_TRACKVAULT_H
@@ -42,9 +49,7 @@ enum TvtkDataKind { TVTK_KIND_TRACKS = 1, TVTK_KIND_WAYPOINTS = 2, TVTK_KIND_ROU
 
 /* ---- Native track file ----------------------------------------------------- */
 /* Saves the whole store (tracks, waypoints, routes, timezone offset) to the
- * file at `path` (ANSI). The file is written beside the target under another
- * name and replaces it only when every write succeeded; on failure (0) an
- * existing file is untouched. */
+ * file at `path` (ANSI), replacing it as every file writer does. */
 TRACKVAULT_API int32_t Save_TVTK(const char* path);
 /* Appends the tracks, waypoints and routes of a native track file (versions
  * 0 and 2 to 8) to the store; a file of version 3 or later also sets the

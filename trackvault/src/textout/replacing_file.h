@@ -2,8 +2,11 @@
 // only when every byte was written: the bytes go to a temporary file beside
 // it (with the old file's mode), renamed over the old file at Commit. A
 // failed write, or a folder that takes no new file, leaves the old file
-// whole. Every file the store writes goes through it; Line ends text lines
-// with CR LF, as every text file of the store.
+// whole. A path that names a symbolic link replaces the file the link leads
+// to (through any chain of links; a link to nothing creates the file it
+// names), and the link stays. A file the process may not write is not
+// replaced. Every file the store writes goes through it; Line ends text
+// lines with CR LF, as every text file of the store.
 #ifndef TRACKVAULT_TEXTOUT_REPLACING_FILE_H
 #define TRACKVAULT_TEXTOUT_REPLACING_FILE_H
 
@@ -20,7 +23,9 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Starts the file that will replace `path`; false if it cannot be created.
+  // Starts the file that will replace `path`; false if it cannot be created,
+  // or `path` leads to an existing file the process may not write or to a
+  // loop of links.
   bool Create(const char* path);
   // Room for n bytes (n at most kMaxReserve) at the end of the text; write
   // them, then Advance by the bytes used.
