@@ -1,10 +1,10 @@
 // The host's calls of an object: each goes through the object's binary
 // interface.
-#include "component/guard.h"
 #include "last_error.h"
+#include "tv/export_guard.h"
 
 namespace tc = tv::component;
-using tc::Guarded;
+using tv::Guarded;
 
 extern "C" uint32_t ControlAddRef(TvControl* c) {
   return Guarded(0u, [&] { return c ? c->vtbl->AddRef(c) : 0u; });

@@ -1,7 +1,7 @@
 // Modal dialogs of the objects (the About box): shown by the handler the
 // host installs, else through the platform's message handler.
 #include "component/component.h"
-#include "component/guard.h"
+#include "tv/export_guard.h"
 
 namespace {
 TvDialogHandler g_handler = nullptr;
@@ -15,7 +15,7 @@ extern "C" void ComponentSetDialogHandler(TvDialogHandler handler, void* user) {
 
 extern "C" void ComponentShowDialog(const TvDialog* dialog) {
   if (!dialog) return;
-  tv::component::GuardedVoid([&] {
+  tv::Guarded([&] {
     if (g_handler) {
       g_handler(dialog, g_user);
     } else {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "component/component.h"
-#include "component/guard.h"
 #include "last_error.h"
+#include "tv/export_guard.h"
 
 namespace tv::component {
 namespace {
@@ -151,8 +151,8 @@ std::string ArgumentText(const TvMethodInfo& m, int32_t i) {
 }  // namespace
 }  // namespace tv::component
 
+using tv::Guarded;
 using tv::component::Fail;
-using tv::component::Guarded;
 
 extern "C" TvResult DispatchFindName(const TvInterfaceInfo* iface, const char* name,
                                      int32_t* dispid) {

@@ -1,8 +1,8 @@
 // Names of the result codes and the last failure of each thread.
 #include <string>
 
-#include "component/guard.h"
 #include "last_error.h"
+#include "tv/export_guard.h"
 
 namespace tv::component {
 namespace {
@@ -15,8 +15,6 @@ TvResult Fail(TvResult code, std::string text) {
 }
 
 }  // namespace tv::component
-
-using tv::component::Guarded;
 
 extern "C" const char* ComponentErrorText(TvResult code) {
   switch (code) {
@@ -72,5 +70,5 @@ extern "C" const char* ComponentLastError(void) {
 }
 
 extern "C" void ComponentSetLastError(const char* text) {
-  tv::component::GuardedVoid([&] { tv::component::t_lastError = text ? text : ""; });
+  tv::Guarded([&] { tv::component::t_lastError = text ? text : ""; });
 }

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "component/guard.h"
 #include "last_error.h"
 #include "registry_records.h"
+#include "tv/export_guard.h"
 
 namespace tv::component {
 namespace {
@@ -93,11 +93,11 @@ TvResult Create(const char* progId, TvControl** control) {
 namespace tc = tv::component;
 
 extern "C" TvResult CreateControl(const char* progId, TvControl** control) {
-  return tc::Guarded(TV_E_OUTOFMEMORY, [&] { return tc::Create(progId, control); });
+  return tv::Guarded(TV_E_OUTOFMEMORY, [&] { return tc::Create(progId, control); });
 }
 
 extern "C" int32_t ComponentFreeUnusedLibraries(void) {
-  return tc::Guarded(0, [] {
+  return tv::Guarded(0, [] {
     int32_t freed = 0;
     auto& loaded = tc::LoadedLibraries();
     for (auto it = loaded.begin(); it != loaded.end();) {
@@ -116,11 +116,11 @@ extern "C" int32_t ComponentFreeUnusedLibraries(void) {
 }
 
 extern "C" TvResult ComponentRegisterLibrary(const char* libraryPath) {
-  return tc::Guarded(TV_E_OUTOFMEMORY,
+  return tv::Guarded(TV_E_OUTOFMEMORY,
                      [&] { return tc::CallRegistration(libraryPath, "DllRegisterServer"); });
 }
 
 extern "C" TvResult ComponentUnregisterLibrary(const char* libraryPath) {
-  return tc::Guarded(TV_E_OUTOFMEMORY,
+  return tv::Guarded(TV_E_OUTOFMEMORY,
                      [&] { return tc::CallRegistration(libraryPath, "DllUnregisterServer"); });
 }

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "component/guard.h"
 #include "last_error.h"
 #include "registry_records.h"
+#include "tv/export_guard.h"
 
 namespace tv::component {
 namespace {
@@ -177,10 +177,10 @@ bool ReadClassRecord(const RegistryFile& reg, const std::string& clsid, TvClassR
 }  // namespace tv::component
 
 namespace tc = tv::component;
-using tc::Guarded;
+using tv::Guarded;
 
 extern "C" void ComponentSetRegistryPath(const char* path) {
-  tc::GuardedVoid([&] { tc::g_registryPath = path ? path : ""; });
+  tv::Guarded([&] { tc::g_registryPath = path ? path : ""; });
 }
 
 extern "C" int32_t ComponentGetRegistryPath(char* out, int32_t cap) {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "component/component.h"
-#include "component/guard.h"
+#include "tv/export_guard.h"
 
 namespace tv::component {
 

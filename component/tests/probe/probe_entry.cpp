@@ -3,7 +3,7 @@
 
 #define PROBE_API extern "C" __attribute__((visibility("default")))
 
-using tv::component::Guarded;
+using tv::Guarded;
 
 PROBE_API TvResult DllCanUnloadNow(void) {
   return Guarded(TV_S_FALSE, [] { return probe::TheModule().CanUnloadNow(); });
