@@ -1,5 +1,6 @@
 // IGC import and export through the exports of the store.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,6 +208,45 @@ TEST_F(IgcFileTest, DateLinesOnlyForLaterDays) {
       "B0000104500000N00700000EA0050000500",  // an earlier day gets no date line
       "B0000054500000N00700000EA0050000500",
       "LXCG     TRX0"};
+  EXPECT_EQ(expected, Lines(ReadFile(out)));
+}
+
+// The machine's zone while it lives (a POSIX TZ text), the old one after.
+class ScopedZone {
+ public:
+  explicit ScopedZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    had_ = std::getenv("TZ") != nullptr;
+    setenv("TZ", zone, 1);
+  }
+  ~ScopedZone() {
+    if (had_) {
+      setenv("TZ", saved_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    PlatformTimezoneBias();  // takes the zone back
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// A flight without a date line read on a machine five hours west of UTC
+// (the store's default offset +18000 s) lies on 1989-12-30 in the store, and
+// the export writes the store's date and time of day, not a date in 2126.
+TEST_F(IgcFileTest, DatelessFlightWestOfUtcIsWrittenAtTheStoresTime) {
+  ScopedZone zone("EST5");
+  SetTimezoneOffset_TVTK(PlatformTimezoneBias());
+  ASSERT_EQ(18000, GetTimezoneOffset_TVTK());
+  const std::string in = dir_.write("in.igc", "B0100004530000N00730000EA0100001000\r\n");
+  ASSERT_EQ(1, ReadIGCFile_TVTK(in.c_str(), TVTK_KIND_TRACKS));
+  ASSERT_EQ(631051200, GetTrackUnixUTC_TVTK(0, 0));  // 1989-12-30 20:00:00 UTC
+  const std::string out = dir_.file("out.igc");
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
+  const std::vector<std::string> expected = {"HFDTE301289", "B2000004530000N00730000EA0100001000",
+                                             "LXCG     TRX0"};
   EXPECT_EQ(expected, Lines(ReadFile(out)));
 }
 

@@ -62,6 +62,8 @@ TEST(IgcFormat, Records) {
   EXPECT_STREQ("HFDTE061109", text);
   FormatDateLine(31, 12, 2099, text);
   EXPECT_STREQ("HFDTE311299", text);
+  FormatDateLine(30, 12, 1989, text);  // two digits also outside 2000 to 2099
+  EXPECT_STREQ("HFDTE301289", text);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "igc/igc_format.h"
 #include "igc/igc_record.h"
 #include "store/segment_ranges.h"
+#include "store/track_time.h"
 #include "textout/replacing_file.h"
-#include "tv/platform.h"
 
 namespace tv::igc {
 
@@ -17,6 +17,11 @@ constexpr int64_t kSecondsPerDay = 86400;
 // Header strings of this many characters or more leave their line out.
 constexpr size_t kMaxHeaderText = 128;
 constexpr std::string_view kLineEnd = "\r\n";
+
+// a / b rounded down (b > 0): days before 1970 count down from -1.
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - (a % b < 0 ? 1 : 0);
+}
 
 // Writes one record and its line end.
 void WriteLine(ReplacingFile& file, const char* record) {
@@ -31,19 +36,21 @@ void WriteHeader(ReplacingFile& file, const char* label, const char* text) {
 }
 
 // Writes a point's date line when its UTC day is later than the last one
-// written, then its B record.
+// written, then its B record. The point's time is the store's: its Unix UTC
+// seconds in the store's 32-bit arithmetic, as every reader of the store
+// gets them.
 void WritePoint(ReplacingFile& file, const TrackData& p, int64_t* lastDay) {
-  const int64_t unixTime = int64_t{p.time} + kGarminEpochUnix;
-  const int64_t day = unixTime / kSecondsPerDay;
+  const int32_t unixTime = GarminToUnix(p.time);
+  const int64_t day = FloorDiv(unixTime, kSecondsPerDay);
   char record[kRecordBufferSize];
   if (day > *lastDay) {
-    int32_t y = 0, m = 0, d = 0;
-    PlatformCivilFromDays(day, &y, &m, &d);
+    uint16_t y = 0, m = 0, d = 0;
+    UnixUTCToSystemTime(unixTime, &y, &m, &d, nullptr, nullptr, nullptr);
     FormatDateLine(d, m, y, record);
     WriteLine(file, record);
     *lastDay = day;
   }
-  FormatBRecord(static_cast<int32_t>(unixTime % kSecondsPerDay), p.latitude, p.longitude,
+  FormatBRecord(static_cast<int32_t>(unixTime - day * kSecondsPerDay), p.latitude, p.longitude,
                 p.altitude, record);
   WriteLine(file, record);
 }

@@ -50,7 +50,10 @@ int32_t AltitudeMetres(double altitude) {
 }
 
 void FormatDateLine(int32_t day, int32_t month, int32_t year, char* out) {
-  std::snprintf(out, kRecordBufferSize, "HFDTE%02d%02d%02d", day, month, year - 2000);
+  // The last two digits of the year, so that the line keeps its fixed
+  // columns also for a year outside 2000 to 2099.
+  const int32_t yy = (year % 100 + 100) % 100;
+  std::snprintf(out, kRecordBufferSize, "HFDTE%02d%02d%02d", day, month, yy);
 }
 
 void FormatBRecord(int32_t secondOfDay, double latitude, double longitude, double altitude,

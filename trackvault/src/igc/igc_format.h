@@ -32,7 +32,8 @@ void FormatLongitude(double longitude, char* out);
 // from zero; 0 for a value that is no altitude (not finite, beyond 2e9).
 int32_t AltitudeMetres(double altitude);
 
-// "HFDTEDDMMYY" (YY = year - 2000) into out[kRecordBufferSize].
+// "HFDTEDDMMYY" (YY = the last two digits of the year) into
+// out[kRecordBufferSize].
 void FormatDateLine(int32_t day, int32_t month, int32_t year, char* out);
 // "BHHMMSS" + latitude + longitude + "A" + altitude twice ("%05d") into
 // out[kRecordBufferSize]; secondOfDay is seconds since 00:00:00 UTC.
