@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gpsbabel_read.h"
 #include "store_fixture.h"
 #include "tv/testsupport.h"
 
@@ -18,12 +19,12 @@ const std::string kSeparator = "LXCG     TRX0\r\n";
 // A flight whose every line is in the form the export writes: it must come
 // back byte for byte after an import and an export.
 const std::string kWrittenForm =
+    "AXXX001\r\n"
     "HFDTM100DATUM:WGS-1984\r\n"
     "HFCIDCOMPETITIONID:XY\r\n"
     "HFDTE061109\r\n"
     "B2359584530000N00730000EA0100001000\r\n"
     "B2359594530500S00730500WA0100101001\r\n"
-    "HFDTE071109\r\n"
     "B0000014531000N00731000EA-0012-0012\r\n" +
     kSeparator +
     "B0000104532123N13945999EA0050000500\r\n"
@@ -121,7 +122,7 @@ TEST_F(IgcFileTest, ExportHeaderLines) {
     SCOPED_TRACE(c.name);
     const std::string out = dir_.file("h.igc");
     ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, c.competitionId, c.datum));
-    EXPECT_EQ(c.expected, ReadFile(out));
+    EXPECT_EQ("AXXX001\r\n" + c.expected, ReadFile(out));  // the A record comes first
   }
 }
 
@@ -189,26 +190,97 @@ TEST_F(IgcFileTest, ExportWritesEverythingBetweenASegmentsFirstAndLastPoint) {
   EXPECT_EQ(4u, Count(Lines(ReadFile(out)), 'B'));  // points 0, 1, 2, then 1 again
 }
 
-TEST_F(IgcFileTest, DateLinesOnlyForLaterDays) {
-  const int32_t day = 1257465600;  // 2009-11-06 00:00:00 UTC
-  AddTrack_TVTK(1);
-  AllocateTrackDataBuffer_TVTK(0, 4);
-  const int32_t times[] = {day + 86399, day + 86400 + 1, day + 10, day + 86400 + 5};
-  for (int32_t p = 0; p < 4; ++p) {
-    SetTrackPosition_TVTK(0, p, 1, 45.0, 7.0, 500.0);
-    SetTrackUnixUTC_TVTK(0, p, times[p]);
+// Date lines and the times of day of the B records of an IGC text, in order.
+std::vector<std::string> DatesAndTimes(const std::string& text) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(text)) {
+    if (line.starts_with("HFDTE")) out.push_back(line);
+    if (line.starts_with("B")) out.push_back(line.substr(1, 6));
   }
-  const std::string out = dir_.file("days.igc");
-  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
-  const std::vector<std::string> expected = {
-      "HFDTE061109",
-      "B2359594500000N00700000EA0050000500",
-      "HFDTE071109",
-      "B0000014500000N00700000EA0050000500",
-      "B0000104500000N00700000EA0050000500",  // an earlier day gets no date line
-      "B0000054500000N00700000EA0050000500",
-      "LXCG     TRX0"};
-  EXPECT_EQ(expected, Lines(ReadFile(out)));
+  return out;
+}
+
+// One date line for the first fix, then one only where a reader that rolls
+// over at midnight (a step back of more than 12 hours) would reach another
+// day than the fix's; every time reads back as it was, whatever the order of
+// the tracks.
+TEST_F(IgcFileTest, DateLinesWhereAReaderWouldMissTheDay) {
+  const int32_t d6 = 1257465600;  // 2009-11-06 00:00:00 UTC
+  const int32_t d7 = d6 + 86400, d8 = d7 + 86400;
+  const int32_t h = 3600;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int32_t>> tracks;  // Unix UTC seconds of the points
+    std::vector<std::string> written;
+  } cases[] = {
+      {"across midnight",
+       {{d6 + 86398, d7 + 1, d7 + 10}},
+       {"HFDTE061109", "235958", "000001", "000010"}},
+      {"the later flight of the day first",
+       {{d6 + 14 * h, d6 + 19 * h + 1800}, {d6 + 7 * h, d6 + 8 * h}},
+       {"HFDTE061109", "140000", "193000", "HFDTE061109", "070000", "080000"}},
+      {"back to the day before",
+       {{d7 + 1 * h}, {d6 + 20 * h}},
+       {"HFDTE071109", "010000", "HFDTE061109", "200000"}},
+      {"exactly 12 hours back is the same day",
+       {{d6 + 18 * h, d6 + 6 * h}},
+       {"HFDTE061109", "180000", "060000"}},
+      {"12 hours and a second back on the same day",
+       {{d6 + 18 * h + 1, d6 + 6 * h}},
+       {"HFDTE061109", "180001", "HFDTE061109", "060000"}},
+      {"the next day, earlier in the day",
+       {{d6 + 10 * h, d6 + 16 * h}, {d7 + 9 * h}},
+       {"HFDTE061109", "100000", "160000", "HFDTE071109", "090000"}},
+      {"a day left out",
+       {{d6 + 23 * h, d8 + 1 * h}},
+       {"HFDTE061109", "230000", "HFDTE081109", "010000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    std::vector<int32_t> all;
+    for (const std::vector<int32_t>& times : c.tracks) {
+      AddTrack_TVTK(1);
+      const int32_t t = GetTrackCount_TVTK() - 1;
+      AllocateTrackDataBuffer_TVTK(t, static_cast<int32_t>(times.size()));
+      for (size_t p = 0; p < times.size(); ++p) {
+        SetTrackPosition_TVTK(t, static_cast<int32_t>(p), 1, 45.0, 7.0, 500.0);
+        SetTrackUnixUTC_TVTK(t, static_cast<int32_t>(p), times[p]);
+        all.push_back(times[p]);
+      }
+    }
+    const std::string out = dir_.file("days.igc");
+    ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
+    EXPECT_EQ(c.written, DatesAndTimes(ReadFile(out)));
+    Clear();
+    ASSERT_EQ(1, ReadIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS));
+    ASSERT_EQ(static_cast<int32_t>(all.size()), GetTrackDataCount_TVTK(0));
+    for (size_t p = 0; p < all.size(); ++p) {
+      EXPECT_EQ(all[p], GetTrackUnixUTC_TVTK(0, static_cast<int32_t>(p))) << "point " << p;
+    }
+  }
+}
+
+// gpsbabel reads the export of a flight across midnight UTC at the times of
+// the store.
+TEST_F(IgcFileTest, AnotherProgramReadsTheExportAtTheStoresTimes) {
+  TV_SKIP_WITHOUT_GPSBABEL();
+  ASSERT_EQ(1, ReadIGCFile_TVTK(dir_.write("in.igc", kWrittenForm).c_str(), TVTK_KIND_TRACKS));
+  const std::string out = dir_.file("out.igc");
+  ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, "XY", "WGS-1984"));
+  std::vector<tv::test::ReadPoint> read;
+  std::string error;
+  ASSERT_TRUE(tv::test::GpsbabelTrackPoints("igc", out, &read, &error)) << error;
+  const int32_t n = GetTrackDataCount_TVTK(0);
+  ASSERT_GE(read.size(), static_cast<size_t>(n)) << error;
+  for (int32_t p = 0; p < n; ++p) {
+    double lat = 0, lon = 0, alt = 0;
+    GetTrackPosition_TVTK(0, p, &lat, &lon, &alt);
+    EXPECT_NEAR(lat, read[p].latitude, 5e-7) << "point " << p;
+    EXPECT_NEAR(lon, read[p].longitude, 5e-7) << "point " << p;
+    EXPECT_EQ(tv::test::UtcText(GetTrackUnixUTC_TVTK(0, p)), tv::test::UtcText(read[p].unixTime))
+        << "point " << p;
+  }
 }
 
 // The machine's zone while it lives (a POSIX TZ text), the old one after.
@@ -245,8 +317,8 @@ TEST_F(IgcFileTest, DatelessFlightWestOfUtcIsWrittenAtTheStoresTime) {
   ASSERT_EQ(631051200, GetTrackUnixUTC_TVTK(0, 0));  // 1989-12-30 20:00:00 UTC
   const std::string out = dir_.file("out.igc");
   ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, nullptr, nullptr));
-  const std::vector<std::string> expected = {"HFDTE301289", "B2000004530000N00730000EA0100001000",
-                                             "LXCG     TRX0"};
+  const std::vector<std::string> expected = {
+      "AXXX001", "HFDTE301289", "B2000004530000N00730000EA0100001000", "LXCG     TRX0"};
   EXPECT_EQ(expected, Lines(ReadFile(out)));
 }
 

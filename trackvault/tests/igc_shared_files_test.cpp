@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gpsbabel_read.h"
 #include "store_fixture.h"
 #include "tv/testsupport.h"
 
@@ -132,6 +133,52 @@ TEST_F(IgcSharedFilesTest, ExportRepeatsEveryFixAndReadsBackTheSame) {
       ASSERT_EQ(GetTrackUnixUTC_TVTK(0, p), GetTrackUnixUTC_TVTK(1, p)) << "point " << p;
     }
   }
+}
+
+// gpsbabel reads the export of every flight fix for fix: the positions and
+// times of the store (one track per altitude source, the first of them here).
+// gpsbabel rolls over to the next day at any step back in the time of day,
+// so a flight whose fixes go back in time (example.igc: 22:02:48, then
+// 16:02:52) reads as gpsbabel reads the original file.
+TEST_F(IgcSharedFilesTest, AnotherProgramReadsEveryExportedFix) {
+  TV_SKIP_WITHOUT_GPSBABEL();
+  TempDir dir;
+  int checked = 0;
+  for (const Flight& f : kFlights) {
+    SCOPED_TRACE(f.file);
+    const std::string path = SharedData(std::string("igc/") + f.file);
+    if (path.empty()) continue;
+    DeleteTrackAll_TVTK();
+    ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS));
+    const std::string out = dir.file("out.igc");
+    ASSERT_EQ(1, WriteIGCFile_TVTK(out.c_str(), TVTK_KIND_TRACKS, "", "WGS-1984"));
+    std::vector<tv::test::ReadPoint> read;
+    std::string error;
+    ASSERT_TRUE(tv::test::GpsbabelTrackPoints("igc", out, &read, &error)) << error;
+    ASSERT_GE(read.size(), static_cast<size_t>(f.fixes)) << error;
+    std::vector<int64_t> times;
+    bool inOrder = true;
+    for (int32_t p = 0; p < f.fixes; ++p) {
+      times.push_back(GetTrackUnixUTC_TVTK(0, p));
+      inOrder = inOrder && (p == 0 || times[p] >= times[p - 1]);
+    }
+    if (!inOrder) {
+      std::vector<tv::test::ReadPoint> original;
+      ASSERT_TRUE(tv::test::GpsbabelTrackPoints("igc", path, &original, &error)) << error;
+      ASSERT_GE(original.size(), static_cast<size_t>(f.fixes));
+      for (int32_t p = 0; p < f.fixes; ++p) times[p] = original[p].unixTime;
+    }
+    for (int32_t p = 0; p < f.fixes; ++p) {
+      double lat = 0, lon = 0, alt = 0;
+      GetTrackPosition_TVTK(0, p, &lat, &lon, &alt);
+      ASSERT_NEAR(lat, read[p].latitude, 5e-7) << "point " << p;
+      ASSERT_NEAR(lon, read[p].longitude, 5e-7) << "point " << p;
+      ASSERT_NEAR(alt, read[p].altitude, 0.5) << "point " << p;
+      ASSERT_EQ(tv::test::UtcText(times[p]), tv::test::UtcText(read[p].unixTime)) << "point " << p;
+    }
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "shared data absent";
 }
 
 }  // namespace

@@ -205,19 +205,21 @@ TRACKVAULT_API void GetAutoScaleValue_TVTK(double* west, double* north, double* 
  * named "IGC TRACK": positions in degrees, altitudes in metres, times the
  * fixes' UTC less the store's timezone offset (seconds), segments split at
  * "LXCG     TRX0" lines, distances and directions computed. Dates come from
- * "HFDTEDDMMYY" or "HFDTEDATE:DDMMYY[,NN]" lines; fixes after 00:00 UTC roll
- * over to the next day. B records too short for time and position, or with
- * non-digits there, are skipped. Returns 1 when the file holds at least one
- * fix (with a kind other than TVTK_KIND_TRACKS nothing is added), else 0 and
- * nothing changes. */
+ * "HFDTEDDMMYY" or "HFDTEDATE:DDMMYY[,NN]" lines, each taken as the day
+ * afresh; a fix whose time of day is more than 12 hours earlier than the
+ * previous fix's since that line is on the next day. B records too short for
+ * time and position, or with non-digits there, are skipped. Returns 1 when
+ * the file holds at least one fix (with a kind other than TVTK_KIND_TRACKS
+ * nothing is added), else 0 and nothing changes. */
 TRACKVAULT_API int32_t ReadIGCFile_TVTK(const char* path, int32_t kind);
-/* Writes every track to `path` as IGC with CR LF line ends: a datum and a
- * competition id header line (each left out when null or 128 characters or
- * longer), a date line at each new UTC day, one B record per point (positions
- * to a thousandth of a minute, altitude in whole metres) and a separator line
- * after each segment. Returns 1 when written; 0 for a kind other than
- * TVTK_KIND_TRACKS or a failed write, and an existing file is then left as
- * it was. */
+/* Writes every track to `path` as IGC with CR LF line ends: an A record, a
+ * datum and a competition id header line (each left out when null or 128
+ * characters or longer), one B record per point (positions to a thousandth
+ * of a minute, altitude in whole metres, UTC time of day) and a separator
+ * line after each segment. A date line precedes the first B record and any
+ * other whose UTC day a reader that rolls over at midnight would miss.
+ * Returns 1 when written; 0 for a kind other than TVTK_KIND_TRACKS or a
+ * failed write, and an existing file is then left as it was. */
 TRACKVAULT_API int32_t WriteIGCFile_TVTK(const char* path, int32_t kind, const char* competitionId,
                                          const char* datum);
 

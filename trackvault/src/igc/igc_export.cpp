@@ -1,5 +1,6 @@
 // IGC export: every track of the store, segment by segment.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "igc/igc_file.h"
@@ -13,7 +14,9 @@ namespace tv::igc {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
+// The A record that opens every IGC file: "XXX" is the maker code of a
+// logger without a registered maker, followed by the logger's id.
+constexpr const char* kARecord = "AXXX001";
 // Header strings of this many characters or more leave their line out.
 constexpr size_t kMaxHeaderText = 128;
 constexpr std::string_view kLineEnd = "\r\n";
@@ -35,33 +38,48 @@ void WriteHeader(ReplacingFile& file, const char* label, const char* text) {
   WriteLine(file, text);
 }
 
-// Writes a point's date line when its UTC day is later than the last one
-// written, then its B record. The point's time is the store's: its Unix UTC
-// seconds in the store's 32-bit arithmetic, as every reader of the store
-// gets them.
-void WritePoint(ReplacingFile& file, const TrackData& p, int64_t* lastDay) {
-  const int32_t unixTime = GarminToUnix(p.time);
-  const int64_t day = FloorDiv(unixTime, kSecondsPerDay);
-  char record[kRecordBufferSize];
-  if (day > *lastDay) {
-    uint16_t y = 0, m = 0, d = 0;
-    UnixUTCToSystemTime(unixTime, &y, &m, &d, nullptr, nullptr, nullptr);
-    FormatDateLine(d, m, y, record);
-    WriteLine(file, record);
-    *lastDay = day;
-  }
-  FormatBRecord(static_cast<int32_t>(unixTime - day * kSecondsPerDay), p.latitude, p.longitude,
-                p.altitude, record);
-  WriteLine(file, record);
-}
+// The B records of every track in store order, with the fewest date lines
+// that let a reader find each fix's day: one before the first fix, and one
+// before any later fix whose day differs from what a reader gets by rolling
+// over at midnight (a step back of more than kRollOverGap) from the last
+// date line. A reader takes each date line as the day afresh.
+class FixWriter {
+ public:
+  explicit FixWriter(ReplacingFile& file) : file_(file) {}
 
-void WriteTrack(ReplacingFile& file, const Track& track, int64_t* lastDay) {
-  for (const SegmentRange& r : FindSegmentRanges(track)) {
-    if (r.first < 0) continue;
-    for (int32_t i = r.first; i <= r.last; ++i) WritePoint(file, track.points[i], lastDay);
-    WriteLine(file, kSegmentSeparator.data());
+  void WriteTrack(const Track& track) {
+    for (const SegmentRange& r : FindSegmentRanges(track)) {
+      if (r.first < 0) continue;
+      for (int32_t i = r.first; i <= r.last; ++i) WritePoint(track.points[i]);
+      WriteLine(file_, kSegmentSeparator.data());
+    }
   }
-}
+
+ private:
+  // The point's time is the store's: its Unix UTC seconds in the store's
+  // 32-bit arithmetic, as every getter of the store gives them.
+  void WritePoint(const TrackData& p) {
+    const int32_t unixTime = GarminToUnix(p.time);
+    const int64_t day = FloorDiv(unixTime, kSecondsPerDay);
+    const int32_t secondOfDay = static_cast<int32_t>(unixTime - day * kSecondsPerDay);
+    char record[kRecordBufferSize];
+    const bool rollsOver = readerDay_ && lastSecondOfDay_ - secondOfDay > kRollOverGap;
+    if (!readerDay_ || *readerDay_ + (rollsOver ? 1 : 0) != day) {
+      uint16_t y = 0, m = 0, d = 0;
+      UnixUTCToSystemTime(unixTime, &y, &m, &d, nullptr, nullptr, nullptr);
+      FormatDateLine(d, m, y, record);
+      WriteLine(file_, record);
+    }
+    readerDay_ = day;
+    lastSecondOfDay_ = secondOfDay;
+    FormatBRecord(secondOfDay, p.latitude, p.longitude, p.altitude, record);
+    WriteLine(file_, record);
+  }
+
+  ReplacingFile& file_;
+  std::optional<int64_t> readerDay_;  // the day a reader has reached; none before a date line
+  int32_t lastSecondOfDay_ = 0;       // time of day of the fix written last
+};
 
 }  // namespace
 
@@ -70,11 +88,12 @@ int32_t WriteIgcFile(const TrackStore& store, const char* path, int32_t kind,
   if (kind != TVTK_KIND_TRACKS) return 0;
   ReplacingFile file;
   if (!file.Create(path)) return 0;
+  WriteLine(file, kARecord);
   WriteHeader(file, "HFDTM100DATUM:", datum);
   WriteHeader(file, "HFCIDCOMPETITIONID:", competitionId);
-  int64_t lastDay = 0;
+  FixWriter fixes(file);
   for (int32_t t = 0; t < store.GetTrackCount(); ++t) {
-    if (const Track* track = store.GetTrack(t)) WriteTrack(file, *track, &lastDay);
+    if (const Track* track = store.GetTrack(t)) fixes.WriteTrack(*track);
   }
   return file.Commit() ? 1 : 0;
 }

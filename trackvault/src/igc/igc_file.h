@@ -15,10 +15,12 @@ namespace tv::igc {
 // nothing is added), else 0 with the store unchanged.
 int32_t ReadIgcFile(TrackStore& store, const char* path, int32_t kind);
 
-// Writes every track of the store to path as IGC: the datum and competition
-// id header lines (each left out when null or 128 characters or longer), a
-// date line at each new UTC day, a B record per point and a separator line
-// after each segment, every line ended by CR LF. 0 when kind is not tracks or
+// Writes every track of the store to path as IGC: the A record, the datum and
+// competition id header lines (each left out when null or 128 characters or
+// longer), a B record per point and a separator line after each segment,
+// every line ended by CR LF. A date line comes before the first B record and
+// before each one whose UTC day a reader would not reach by rolling over at
+// midnight from the date line before. 0 when kind is not tracks or
 // the file cannot be written; an existing file is then left as it was.
 int32_t WriteIgcFile(const TrackStore& store, const char* path, int32_t kind,
                      const char* competitionId, const char* datum);

@@ -14,10 +14,6 @@ namespace tv::igc {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
-// A fix more than this much earlier in the day than the one before it was
-// taken after midnight UTC.
-constexpr int32_t kRollOverGap = kSecondsPerDay / 2;
 // The shortest line a fix comes from: a B record of 24 bytes and its line feed.
 constexpr int64_t kBytesPerFix = 25;
 

@@ -14,7 +14,6 @@ namespace {
 
 // A B record needs its time, both positions and their hemisphere letters.
 constexpr size_t kMinBRecordLength = 24;
-constexpr int64_t kSecondsPerDay = 86400;
 
 // Width of each altitude field (pressure at 25, GNSS at 30).
 constexpr size_t kAltitudeWidth = 5;
@@ -85,7 +84,7 @@ bool ParseDateLine(std::string_view line, DateLine* out) {
 
 int64_t DayStart(const DateLine& date, int32_t biasSeconds) {
   const int64_t days = PlatformDaysFromCivil(date.year, date.month, date.day);
-  return days * kSecondsPerDay + biasSeconds - kGarminEpochUnix;
+  return days * kSecondsPerDay + biasSeconds - int64_t{kGarminEpochUnix};
 }
 
 }  // namespace tv::igc

@@ -12,6 +12,13 @@ namespace tv::igc {
 // What ParseLine of the reader reports for a line.
 enum LineKind : int32_t { kOtherLine = 0, kDateLine = 1, kFixLine = 2, kSegmentLine = 3 };
 
+constexpr int32_t kSecondsPerDay = 86400;
+// B records carry the time of day only. A fix whose time of day is more than
+// this much earlier than the previous fix's was taken on the next day: the
+// reader rolls over at midnight, and the export writes a date line wherever
+// that rule would give the wrong day.
+constexpr int32_t kRollOverGap = kSecondsPerDay / 2;
+
 // The segment separator line, as the export writes it ("LXCG", five spaces, "TRX0").
 inline constexpr std::string_view kSegmentSeparator = "LXCG     TRX0";
 
