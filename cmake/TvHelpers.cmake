@@ -3,21 +3,25 @@
 set(TV_SHARED_DATA_DIR "${PROJECT_SOURCE_DIR}/../shared/data" CACHE PATH
     "Folder of the shared real-world test files (tests that need them skip when absent)")
 
-# tv_library(NAME <name> DEF <file.def> SOURCES ... [DEPS ...])
+# tv_library(NAME <name> DEF <file.def> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #
 # Builds <name>_core, a static archive of position-independent objects that the
 # tests and fuzz targets link to (so they can reach internal functions), and
 # lib<name>.so from the same objects. The shared object exports exactly the
 # names listed in the .def file: symbols are hidden by default and a linker
 # version script made from the .def makes only those global. A test checks it.
+# DEPS are the project's shared libraries whose headers the public header
+# uses or whose exports it calls; PRIVATE_DEPS (outside packages, static
+# archives compiled in) stay inside the shared object, so that the installed
+# package asks its users for none of them.
 function(tv_library)
-  cmake_parse_arguments(TV "" "NAME;DEF" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(TV "" "NAME;DEF" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${TV_NAME}_core STATIC ${TV_SOURCES})
   target_include_directories(${TV_NAME}_core PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${TV_NAME}_core PUBLIC ${TV_DEPS})
+  target_link_libraries(${TV_NAME}_core PUBLIC ${TV_DEPS} ${TV_PRIVATE_DEPS})
   target_link_libraries(${TV_NAME}_core PRIVATE tv_export_guard)
 
   set(def ${CMAKE_CURRENT_SOURCE_DIR}/${TV_DEF})

@@ -11,9 +11,6 @@ foreach(lib IN LISTS tv_libs)
 endforeach()
 install(TARGETS tvplatform EXPORT tavrelTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# The text reader is a static library that libraries link publicly.
-install(TARGETS tvtext EXPORT tavrelTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/trackvault/text/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT tavrelTargets NAMESPACE tavrel:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/tavrel)
 file(WRITE ${PROJECT_BINARY_DIR}/tavrelConfig.cmake.in
   "@PACKAGE_INIT@\ninclude(\"\${CMAKE_CURRENT_LIST_DIR}/tavrelTargets.cmake\")\n")
