@@ -11,6 +11,7 @@
 
 namespace {
 
+using tavrel::test::FailedWithOneLine;
 using tavrel::test::kSample;
 using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
@@ -84,10 +85,7 @@ TEST(TavrelAnalyseTest, BadInputFailsWithOneLine) {
   };
   for (const std::string& args : kCases) {
     SCOPED_TRACE(args);
-    RunResult r = Tavrel(args);
-    EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.out.rfind("tavrel: ", 0), 0u) << r.out;
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_TRUE(FailedWithOneLine(Tavrel(args)));
   }
 }
 
@@ -101,9 +99,7 @@ TEST(TavrelTaskTest, WorkedExampleAndBadTurnpoints) {
                         "task 95,7 46,8 46,9", "task 46,7,-1 46,8 46,9"};
   for (const char* args : kBad) {
     SCOPED_TRACE(args);
-    r = Tavrel(args);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind("tavrel: ", 0), 0u) << r.out;
+    EXPECT_TRUE(FailedWithOneLine(Tavrel(args)));
   }
 }
 

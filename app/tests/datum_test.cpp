@@ -13,6 +13,7 @@
 
 namespace {
 
+using tavrel::test::FailedWithOneLine;
 using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
 
@@ -115,11 +116,7 @@ TEST(TavrelDatumTest, BadUseGivesOneLineAndFailure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    const RunResult r = Tavrel(c.args);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind("tavrel: ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_TRUE(FailedWithOneLine(Tavrel(c.args), c.message));
   }
 }
 

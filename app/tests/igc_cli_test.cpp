@@ -11,6 +11,7 @@
 
 namespace {
 
+using tavrel::test::FailedWithOneLine;
 using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
 
@@ -76,11 +77,7 @@ TEST(TavrelIgcTest, BadFilesGiveOneClearLineAndFailure) {
     SCOPED_TRACE(c.name);
     for (const std::string& command :
          {"info " + Quoted(c.path), "convert " + Quoted(c.path) + " " + dir.file("out.tvk")}) {
-      RunResult r = Tavrel(command);
-      EXPECT_NE(0, r.status) << command;
-      EXPECT_EQ(0u, r.out.rfind("tavrel: ", 0)) << r.out;
-      EXPECT_EQ(r.out.size() - 1, r.out.find('\n')) << "one line: " << r.out;
-      EXPECT_NE(std::string::npos, r.out.find(c.path)) << "names the file: " << r.out;
+      EXPECT_TRUE(FailedWithOneLine(Tavrel(command), c.path)) << "names the file";
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.tvk")));
   }

@@ -12,6 +12,7 @@
 
 namespace {
 
+using tavrel::test::FailedWithOneLine;
 using tavrel::test::kSample;
 using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
@@ -64,11 +65,7 @@ TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    const RunResult r = Tavrel(c.args);
-    EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.out.rfind("tavrel: ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_TRUE(FailedWithOneLine(Tavrel(c.args), c.message));
   }
 }
 

@@ -2,6 +2,7 @@
 #ifndef TAVREL_TESTS_TAVREL_RUN_H
 #define TAVREL_TESTS_TAVREL_RUN_H
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -31,6 +32,20 @@ inline RunResult Tavrel(const std::string& args, const std::string& zone = "") {
   const int status = pclose(p);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Success when the run failed as every command fails: exit status 1 and one
+// line "tavrel: ..." that holds `text`.
+inline ::testing::AssertionResult FailedWithOneLine(const RunResult& r,
+                                                    const std::string& text = "") {
+  if (r.status != 1) return ::testing::AssertionFailure() << "status " << r.status << ": " << r.out;
+  if (r.out.rfind("tavrel: ", 0) != 0 || r.out.find('\n') != r.out.size() - 1) {
+    return ::testing::AssertionFailure() << "not one line \"tavrel: ...\": " << r.out;
+  }
+  if (r.out.find(text) == std::string::npos) {
+    return ::testing::AssertionFailure() << "no \"" << text << "\" in: " << r.out;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tavrel::test
