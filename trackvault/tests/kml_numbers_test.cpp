@@ -139,9 +139,9 @@ TEST(NumberText, IntegersLikePrintf) {
 TEST(KmlCoordinateLine, TemplateOfAPoint) {
   char line[kKmlCoordinateLineMax];
   EXPECT_EQ(std::string(line, FormatKmlCoordinateLine(line, 139.75, 35.5, -3.0)),
-            "          139.750000000, 35.500000000, 0.000000\r\n");
+            "          139.750000000,35.500000000,0.000000\r\n");
   EXPECT_EQ(std::string(line, FormatKmlCoordinateLine(line, -81.921650, 28.420442, 25.5)),
-            "          -81.921650000, 28.420442000, 25.500000\r\n");
+            "          -81.921650000,28.420442000,25.500000\r\n");
 }
 
 }  // namespace

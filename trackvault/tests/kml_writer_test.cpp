@@ -1,11 +1,13 @@
 // The KML export: exact template bytes, colours and altitude modes, texts
 // that must stay well-formed, and the documents parsed by an XML parser.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "gpsbabel_read.h"
 #include "store_fixture.h"
 #include "tv/testsupport.h"
 
@@ -80,9 +82,9 @@ TEST_F(KmlWriterTest, TrackOfTwoSegmentsIsOneLineStringOfTheTemplate) {
   AddTrack({{1, 35.5, 139.75, 1.5}, {1, 35.6, 139.8, -3.0}, {2, -0.25, -81.92165, 812.25}});
   EXPECT_EQ(Write(TVTK_KIND_TRACKS), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
                                          Block("track:0", "7f00ffff", 4, "absolute") +
-                                         "          139.750000000, 35.500000000, 1.500000\r\n"
-                                         "          139.800000000, 35.600000000, 0.000000\r\n"
-                                         "          -81.921650000, -0.250000000, 812.250000\r\n" +
+                                         "          139.750000000,35.500000000,1.500000\r\n"
+                                         "          139.800000000,35.600000000,0.000000\r\n"
+                                         "          -81.921650000,-0.250000000,812.250000\r\n" +
                                          kBlockEnd + kEnd);
 }
 
@@ -103,7 +105,7 @@ TEST_F(KmlWriterTest, ColoursCycleAndTheFirstPointDecidesTheAltitudeMode) {
       expected += Block("track:" + std::to_string(t), colours[t], 4, c.mode);
       const double alt = t == 0 ? (c.firstAltitude < 0 ? 0.0 : c.firstAltitude) : 2000.0;
       char line[128];
-      std::snprintf(line, sizeof line, "          %.9f, %.9f, %f\r\n", 2.0, 1.0, alt);
+      std::snprintf(line, sizeof line, "          %.9f,%.9f,%f\r\n", 2.0, 1.0, alt);
       expected += line + kBlockEnd;
     }
     EXPECT_EQ(Write(TVTK_KIND_TRACKS), expected + kEnd);
@@ -128,8 +130,8 @@ TEST_F(KmlWriterTest, RoutesAreRelativeLinesOfWidthSix) {
   s.InsertRouteData(0, 99999, "B", "", 11.0, 21.0, -1.0, 0.0f, 0, 0);
   EXPECT_EQ(Write(TVTK_KIND_ROUTES), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
                                          Block("route:0", "7f00ffff", 6, "relativeToGround") +
-                                         "          20.000000000, 10.000000000, 300.000000\r\n"
-                                         "          21.000000000, 11.000000000, 0.000000\r\n" +
+                                         "          20.000000000,10.000000000,300.000000\r\n"
+                                         "          21.000000000,11.000000000,0.000000\r\n" +
                                          kBlockEnd + kEnd);
 }
 
@@ -172,10 +174,10 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
     const char* coordinates;
   } cases[] = {
       {TVTK_KIND_TRACKS,
-       "139.750000000, 35.500000000, 100.000000 -0.125000000, 35.750000000, 200.000000"},
+       "139.750000000,35.500000000,100.000000 -0.125000000,35.750000000,200.000000"},
       {TVTK_KIND_WAYPOINTS,
        "2.500000000,1.500000000,0 -2.500000000,-1.500000000,0 0.000000000,0.000000000,0"},
-      {TVTK_KIND_ROUTES, "7.000000000, 45.000000000, 10.000000"},
+      {TVTK_KIND_ROUTES, "7.000000000,45.000000000,10.000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -195,6 +197,41 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
       "xmllint --xpath \"string(/*[local-name()='kml']/*/*[local-name()='name'])\" '" + path + "'");
   EXPECT_EQ(docName, path + "\n");
   PlatformSetCodePage(TV_CP_OEM, "");
+}
+
+// gpsbabel reads every point of the track and route line strings at its
+// position and altitude (a negative altitude is written as 0).
+TEST_F(KmlWriterTest, AnotherProgramReadsThePointsAtTheirPositions) {
+  TV_SKIP_WITHOUT_GPSBABEL();
+  const std::vector<std::vector<double>> points = {// segment, lat, lon, alt
+                                                   {1, 35.5, 139.75, 1.5},
+                                                   {1, -0.25, -81.92165, 812.25},
+                                                   {2, -38.66288, 176.14168, -3.0},
+                                                   {2, 89.9999999, -179.9999999, 0.0}};
+  AddTrack_TVTK(1);
+  AllocateTrackDataBuffer_TVTK(0, static_cast<int32_t>(points.size()));
+  for (size_t k = 0; k < points.size(); ++k) {
+    const std::vector<double>& p = points[k];
+    SetTrackPosition_TVTK(0, static_cast<int32_t>(k), static_cast<int16_t>(p[0]), p[1], p[2], p[3]);
+  }
+  tv::TrackStore& store = tv::TheStore();
+  store.AddRoute();
+  for (const std::vector<double>& p : points) {
+    store.InsertRouteData(0, 99999, "R", "", p[1], p[2], p[3], 0.0f, 0, 0);
+  }
+  for (const int kind : {TVTK_KIND_TRACKS, TVTK_KIND_ROUTES}) {
+    SCOPED_TRACE(kind);
+    Write(kind);
+    std::vector<tv::test::ReadPoint> read;
+    std::string error;
+    ASSERT_TRUE(tv::test::GpsbabelTrackPoints("kml", path_, &read, &error)) << error;
+    ASSERT_EQ(points.size(), read.size()) << error;
+    for (size_t k = 0; k < points.size(); ++k) {
+      EXPECT_NEAR(points[k][1], read[k].latitude, 5e-7) << "point " << k;
+      EXPECT_NEAR(points[k][2], read[k].longitude, 5e-7) << "point " << k;
+      EXPECT_NEAR(std::max(points[k][3], 0.0), read[k].altitude, 0.05) << "point " << k;
+    }
+  }
 }
 
 }  // namespace

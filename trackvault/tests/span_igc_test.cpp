@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gpsbabel_read.h"
 #include "store_fixture.h"
 #include "tv/testsupport.h"
 
@@ -27,19 +28,31 @@ class IgcFlightTest : public StoreTest {
   }
 };
 
-// Coordinates of every point of the KML document, three numbers each.
+// Coordinates of every point of the first coordinates element of a KML
+// document, read as KML reads them: tuples separated by whitespace, each
+// "lon,lat,alt" with no whitespace inside. A token that is no such tuple
+// fails the test.
 std::vector<double> KmlNumbers(const std::string& doc) {
   std::vector<double> out;
-  size_t at = doc.find("<coordinates>");
+  const size_t at = doc.find("<coordinates>");
   const size_t end = doc.find("</coordinates>");
   if (at == std::string::npos || end == std::string::npos) return out;
-  std::string body = doc.substr(at + 13, end - at - 13);
-  for (char& c : body) {
-    if (c == ',') c = ' ';
+  std::istringstream in(doc.substr(at + 13, end - at - 13));
+  for (std::string tuple; in >> tuple;) {
+    std::istringstream values(tuple);
+    int count = 0;
+    for (std::string value; std::getline(values, value, ',');) {
+      char* rest = nullptr;
+      const double v = std::strtod(value.c_str(), &rest);
+      if (value.empty() || *rest != '\0') count = -100;
+      out.push_back(v);
+      ++count;
+    }
+    if (count != 3) {
+      ADD_FAILURE() << "not a lon,lat,alt tuple: \"" << tuple << "\"";
+      return {};
+    }
   }
-  std::istringstream in(body);
-  double v;
-  while (in >> v) out.push_back(v);
   return out;
 }
 
@@ -115,6 +128,29 @@ TEST_F(IgcFlightTest, KmlPositionsMatchTheReferenceRendering) {
     altitudesMatchOne = altitudesMatchOne || sameAltitudes;
   }
   EXPECT_TRUE(altitudesMatchOne);
+}
+
+// gpsbabel reads the KML of a real flight as its points at their positions.
+TEST_F(IgcFlightTest, AnotherProgramReadsTheKmlOfARealFlight) {
+  const std::string igc = SharedData("igc/new_zealand.igc");
+  TV_SKIP_IF_EMPTY(igc);
+  TV_SKIP_WITHOUT_GPSBABEL();
+  ASSERT_EQ(ReadIGCFile_TVTK(igc.c_str(), TVTK_KIND_TRACKS), 1);
+  TempDir dir;
+  const std::string kml = dir.file("nz.kml");
+  ASSERT_EQ(WriteKMLFile_TVTK(kml.c_str(), TVTK_KIND_TRACKS), 1);
+  std::vector<tv::test::ReadPoint> read;
+  std::string error;
+  ASSERT_TRUE(tv::test::GpsbabelTrackPoints("kml", kml, &read, &error)) << error;
+  const int32_t n = GetTrackDataCount_TVTK(0);
+  ASSERT_EQ(static_cast<size_t>(n), read.size()) << error;
+  for (int32_t p = 0; p < n; ++p) {
+    double lat = 0, lon = 0, alt = 0;
+    GetTrackPosition_TVTK(0, p, &lat, &lon, &alt);
+    ASSERT_NEAR(lat, read[p].latitude, 5e-7) << "point " << p;
+    ASSERT_NEAR(lon, read[p].longitude, 5e-7) << "point " << p;
+    ASSERT_NEAR(std::max(alt, 0.0), read[p].altitude, 0.05) << "point " << p;
+  }
 }
 
 // Seconds since 00:00 UTC of a point.

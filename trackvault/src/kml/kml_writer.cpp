@@ -140,12 +140,11 @@ void WriteHead(ReplacingFile& out, const char* path, int32_t kind) {
 size_t FormatKmlCoordinateLine(char* out, double lon, double lat, double alt) {
   std::memcpy(out, "          ", 10);
   size_t len = 10;
+  // No space within a tuple: KML separates tuples by whitespace.
   len += FormatFixed(out + len, lon, 9);
   out[len++] = ',';
-  out[len++] = ' ';
   len += FormatFixed(out + len, lat, 9);
   out[len++] = ',';
-  out[len++] = ' ';
   len += FormatFixed(out + len, alt < 0.0 ? 0.0 : alt, 6);
   out[len++] = '\r';
   out[len++] = '\n';

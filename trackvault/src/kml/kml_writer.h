@@ -16,7 +16,7 @@ int32_t WriteKmlFile(const TrackStore& store, const char* path, int32_t kind);
 
 // Longest coordinate line of a point, CR LF included.
 constexpr size_t kKmlCoordinateLineMax = 3 * 352 + 32;
-// Writes "          %.9f, %.9f, %f" CR LF of longitude, latitude and
+// Writes "          %.9f,%.9f,%f" CR LF of longitude, latitude and
 // altitude (a negative altitude as 0) into out; returns the bytes written.
 size_t FormatKmlCoordinateLine(char* out, double lon, double lat, double alt);
 
