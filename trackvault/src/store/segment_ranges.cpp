@@ -19,9 +19,7 @@ std::vector<SegmentRange> FindSegmentRanges(const Track& track, int32_t count) {
   count = std::clamp(count, 0, kSegmentCycle);
   std::vector<SegmentRange> ranges(static_cast<size_t>(count));
   for (int32_t p = 0; track.points && p < track.pointCount; ++p) {
-    // Segment s (1 to kSegmentCycle) holds the points numbered PointSegment(s).
-    const int32_t number = static_cast<uint16_t>(track.points[p].segment);
-    const int32_t s = number == 0 ? kSegmentCycle : number;
+    const int32_t s = LowestSegmentOf(track.points[p].segment);
     if (s > count) continue;
     SegmentRange& r = ranges[static_cast<size_t>(s - 1)];
     if (r.first < 0) r.first = p;

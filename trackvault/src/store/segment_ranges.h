@@ -22,6 +22,11 @@ constexpr int32_t kSegmentCycle = 65536;
 constexpr int16_t PointSegment(int32_t s) {
   return static_cast<int16_t>(s);
 }
+// The lowest segment that holds the points numbered `number` (1 to
+// kSegmentCycle).
+constexpr int32_t LowestSegmentOf(int16_t number) {
+  return number == 0 ? kSegmentCycle : static_cast<uint16_t>(number);
+}
 
 struct SegmentRange {
   int32_t first = -1;  // index of the first point of the segment, -1 if none

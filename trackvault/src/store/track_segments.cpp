@@ -1,5 +1,7 @@
 // Segments of a track: runs of points that carry the same segment number.
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "store/segment_ranges.h"
@@ -77,15 +79,18 @@ int32_t TrackStore::ConvertTrackDno_to_SegmentDno(int32_t i, int32_t p, int32_t*
                                                   int32_t* index) const {
   int32_t seg = 1, idx = 0, found = 0;
   if (ValidTrack(i) && p >= 0 && p < tracks_[static_cast<size_t>(i)].pointCount) {
+    // The first segment whose last point is at or after p: the lowest
+    // segment holding any of the points from p on.
     const Track& t = tracks_[static_cast<size_t>(i)];
-    // Segments past the first cycle hold no point a lower one did not.
-    const std::vector<SegmentRange> ranges = FindSegmentRanges(t, t.segmentCount);
-    for (size_t k = 0; k < ranges.size(); ++k) {
-      if (ranges[k].empty() || ranges[k].last < p) continue;
-      seg = static_cast<int32_t>(k) + 1;
-      idx = p - ranges[k].first;
+    const int32_t count = std::clamp(t.segmentCount, 0, kSegmentCycle);
+    int32_t lowest = count + 1;
+    for (int32_t q = p; q < t.pointCount; ++q) {
+      lowest = std::min(lowest, LowestSegmentOf(t.points[static_cast<size_t>(q)].segment));
+    }
+    if (lowest <= count) {
+      seg = lowest;
+      idx = p - FindSegmentRange(t, lowest).first;
       found = 1;
-      break;
     }
   }
   if (segment) *segment = seg;
@@ -100,8 +105,12 @@ int32_t TrackStore::ConvertSegmentDno_to_TrackDno(int32_t i, int32_t s, int32_t 
   // Points of the segments before s, in 32-bit wrap-around arithmetic; the
   // ranges repeat every kSegmentCycle segments.
   const int32_t before = s > 1 ? s - 1 : 0;
-  const std::vector<SegmentRange> ranges =
-      FindSegmentRanges(tracks_[static_cast<size_t>(i)], before);
+  std::vector<SegmentRange> ranges;
+  try {
+    ranges = FindSegmentRanges(tracks_[static_cast<size_t>(i)], before);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   uint32_t cycle = 0, partial = 0;
   const size_t rest = static_cast<size_t>(before % kSegmentCycle);
   for (size_t n = 0; n < ranges.size(); ++n) {
