@@ -67,7 +67,8 @@ TRACKVAULT_API int32_t SetTimezoneOffset_TVTK(int32_t offsetSeconds);
 
 /* ---- Tracks --------------------------------------------------------------- */
 TRACKVAULT_API int32_t GetTrackCount_TVTK(void);
-/* Appends `count` empty tracks (no name, no points, segment count 0); 1. */
+/* Appends `count` empty tracks (no name, no points, segment count 0); 1, or
+ * 0 for a negative count. */
 TRACKVAULT_API int32_t AddTrack_TVTK(int32_t count);
 TRACKVAULT_API void DeleteTrackAll_TVTK(void);
 TRACKVAULT_API int32_t DeleteTrack_TVTK(int32_t track);
@@ -98,27 +99,42 @@ TRACKVAULT_API int32_t SetTrackGarminUTC_TVTK(int32_t track, int32_t point, uint
 TRACKVAULT_API uint32_t GetTrackGarminUTC_TVTK(int32_t track, int32_t point);
 
 /* ---- Segments ------------------------------------------------------------- */
-/* First and last point index of a segment (both -1 when it has no point). */
+/* A segment's points are those whose 16-bit segment number equals the
+ * segment taken as a signed 16-bit number: segment 65537 holds the points
+ * numbered 1. The operations below fail for a segment below 1 or above the
+ * track's segment count. */
+/* First and last point index of a segment; 0 with both -1 when it has no
+ * point. */
 TRACKVAULT_API int32_t GetTrackSegment_TVTK(int32_t track, int32_t segment, int32_t* first,
                                             int32_t* last);
 /* Number of points of a segment; 0 on failure. */
 TRACKVAULT_API int32_t GetTrackSegmentDataCount_TVTK(int32_t track, int32_t segment);
-/* Joins segment + 1 to segment: later segments are renumbered one down. */
+/* Joins segment + 1 to segment: the points from the first one numbered
+ * above `segment` on are renumbered one down and the segment count drops by
+ * one. Without such a point nothing changes (and the result is 1). */
 TRACKVAULT_API int32_t MergeTrackSegment_TVTK(int32_t track, int32_t segment);
-/* Removes a segment's points; later segments move up and are renumbered. */
+/* Removes the points of a segment up to the first point of segment + 1; the
+ * points from there on move up and are renumbered one down. When no point
+ * belongs to segment + 1, as many points as the segment has are dropped from
+ * the end of the track instead (the segment's own when it is the last). The
+ * segment count drops by one; 0 when the segment has no point. */
 TRACKVAULT_API int32_t DeleteTrackSegment_TVTK(int32_t track, int32_t segment);
 /* Point index -> (segment, index in segment); on failure 1 and 0. */
 TRACKVAULT_API int32_t ConvertTrackDno_to_SegmentDno_TVTK(int32_t track, int32_t point,
                                                           int32_t* segment,
                                                           int32_t* indexInSegment);
-/* (segment, index in segment) -> point index; on failure 0. */
+/* (segment, index in segment) -> point index: the points of the segments
+ * before `segment` plus indexInSegment, which is not checked; a segment of 0
+ * or less gives indexInSegment. 0 (output 0) for an invalid track or a
+ * segment above the segment count. */
 TRACKVAULT_API int32_t ConvertSegmentDno_to_TrackDno_TVTK(int32_t track, int32_t segment,
                                                           int32_t indexInSegment, int32_t* point);
 
 /* ---- Statistics ----------------------------------------------------------- */
 /* Recomputes every point's distance from the first point (metres) and the
  * direction of the leg into it (degrees) on a sphere of radius 6378137 m
- * minus radiusReduction (metres; 0.0 for the full earth). */
+ * minus radiusReduction (metres; 0.0 for the full earth). 0 for an invalid
+ * track or a track without points. */
 TRACKVAULT_API int32_t UpdateDistance_TVTK(int32_t track, double radiusReduction);
 /* Distance (metres) from point `from` to point `to`; 0.0 when to <= from,
  * -1.0 for an invalid track or index. */
@@ -126,11 +142,21 @@ TRACKVAULT_API double GetTrackDistance_TVTK(int32_t track, int32_t from, int32_t
 /* Direction (degrees) of the leg into a point; 0 for the last point and on
  * failure. */
 TRACKVAULT_API int16_t GetTrackDirection_TVTK(int32_t track, int32_t point);
-/* Seconds from point `from` to point `to` (to is clipped to the last point,
- * a from after it taken as 0); -1 on failure. */
+/* Seconds from point `from` to point `to` (a `to` past the last point is
+ * taken as the last point, a `from` after `to` as 0); -1 for an invalid
+ * track, a track without points or a negative index. */
 TRACKVAULT_API int32_t GetElapsedTime_TVTK(int32_t track, int32_t from, int32_t to);
-/* Index of the point at or before `unixSeconds`, searched from where the last
- * search of the track ended; -1 on failure or before the first point. */
+/* Index of a point near `unixSeconds` (Unix UTC seconds), searched from
+ * where the last search of the same track ended, so that a replay at rising
+ * times costs only the points it passes. For points in time order:
+ * - at or after the time of the last search (a track's first search counts
+ *   as after time 0): the last point earlier than unixSeconds; a point at
+ *   exactly unixSeconds gives the point before it, and a time up to the
+ *   first point's gives 0;
+ * - before the time of the last search: the last point at or before
+ *   unixSeconds; -1 before the first point.
+ * A time after the last point gives the last point. -1 for an invalid track
+ * or a track without points. */
 TRACKVAULT_API int32_t GetTrackDataPtr_by_time_TVTK(int32_t track, int32_t unixSeconds);
 
 /* ---- Waypoints ------------------------------------------------------------ */
@@ -161,15 +187,17 @@ TRACKVAULT_API uint16_t GetWaypointDspl_TVTK(int32_t waypoint);
 /* ---- POT and KML files ----------------------------------------------------- */
 /* Reads the records of `kind` (a TvtkDataKind) from a POT file:
  * TVTK_KIND_TRACKS appends one track "POT TRACK" (a segment per run of equal
- * ADR values), TVTK_KIND_WAYPOINTS replaces all waypoints, TVTK_KIND_ROUTES
- * appends one route "ROUTE-nn" per run of equal ADR values. Returns 1, or 0
- * when the file cannot be opened or holds no line feed (store unchanged). */
+ * ADR values; none when the file holds no track point), TVTK_KIND_WAYPOINTS
+ * replaces all waypoints, TVTK_KIND_ROUTES appends one route "ROUTE-nn" per
+ * run of equal ADR values; another kind reads nothing. Returns 1, or 0 when
+ * the file cannot be opened or holds no line feed (store unchanged). */
 TRACKVAULT_API int32_t ReadPOTFile_TVTK(const char* path, int32_t kind);
 /* Writes a POT file (replacing `path`): a datum line with the datum and
  * ellipsoid names, dA (metres), dF (flattening difference, a plain number)
  * and dX, dY, dZ (metres, written as whole metres), then the records of
- * `kind`: positions to a tenth of an arc second, altitudes in whole metres
- * (truncated), track times in whole seconds UTC. Returns 1, else 0. */
+ * `kind` (another kind writes the datum line only): positions to a tenth of
+ * an arc second, altitudes in whole metres (truncated), track times in whole
+ * seconds UTC. Returns 1, or 0 when the file cannot be written. */
 TRACKVAULT_API int32_t WritePOTFile_TVTK(const char* path, int32_t kind, const char* datumName,
                                          const char* ellipsoidName, double dA, double dF, double dX,
                                          double dY, double dZ);
@@ -183,14 +211,16 @@ TRACKVAULT_API int32_t WriteKMLFile_TVTK(const char* path, int32_t kind);
  * the legs (moving at 2 km/h or more for over 60 s; then below 10 km/h for
  * over 20 s); the whole segment when no believable flight is found. Needs the
  * distances of UpdateDistance_TVTK. speedKmh (km/h) is not read. Returns 1,
- * or 0 with both outputs -1 for an invalid track or segment. */
+ * or 0 with both outputs -1 for an invalid track or segment or a segment
+ * without points. */
 TRACKVAULT_API int32_t GetInAirFromTo_TVTK(int32_t track, int32_t segment, double speedKmh,
                                            int32_t* from, int32_t* to);
 /* Seconds from take-off to landing of a segment; 0 on failure. speedKmh is
  * not read. */
 TRACKVAULT_API int32_t GetAirtime_TVTK(int32_t track, int32_t segment, double speedKmh);
 /* Drops the points more than 10 points before take-off and after landing of
- * every segment (its last point stays). Distances are not recomputed: call
+ * every segment where a flight is found (its last point stays), and every
+ * point of segment number 0. Distances are not recomputed: call
  * UpdateDistance_TVTK afterwards. 0 for an invalid track. */
 TRACKVAULT_API int32_t RemoveStoppingData_TVTK(int32_t track);
 /* Extent of the store's data with a margin: west, north, east, south

@@ -1,6 +1,13 @@
-// The process-wide collection of tracks, waypoints and routes. Every export of
-// the library is a thin call of the operation of the same name (without the
-// _TVTK mark); the file formats use the operations directly.
+// The process-wide collection of tracks, waypoints and routes. The track,
+// segment, time and waypoint exports of the library are thin calls of the
+// operation of the same name without the _TVTK mark, except that
+// GetTrackDistance_TVTK and GetElapsedTime_TVTK call TrackDistance and
+// ElapsedTime, the string getters call operations that fill a caller's
+// buffer, and GetWaypointRadius_TVTK, GetWaypointDst_TVTK,
+// GetWaypointSmbl_TVTK and GetWaypointDspl_TVTK read the record GetWaypoint
+// gives. The file exports call the file formats (nativefile/, pot/, igc/,
+// kml/) and the flight span and extent exports call span/; those use the
+// operations below directly.
 //
 // Results follow the exports: 1 success, 0 failure (failure changes nothing),
 // counts and indices with -1 for "none". Indices are 0-based, segments
@@ -79,7 +86,7 @@ class TrackStore {
   // every track of the store this way.
   void MarkDistancesStale(int32_t i);
   double TrackDistance(int32_t i, int32_t from, int32_t to) const;  // metres; -1.0 failure
-  int16_t GetTrackDirection(int32_t i, int32_t p) const;           // degrees; 0 failure
+  int16_t GetTrackDirection(int32_t i, int32_t p) const;            // degrees; 0 failure
   int32_t ElapsedTime(int32_t i, int32_t from, int32_t to) const;   // seconds; -1 failure
   int32_t GetTrackDataPtr_by_time(int32_t i, int32_t t);            // point index; -1 failure
 
@@ -90,8 +97,8 @@ class TrackStore {
   int32_t AddWaypointBuffer(int32_t n);  // old count; 0 on failure
   int32_t AllocateWaypointBuffer(int32_t n);
   int32_t SetWaypointCount(int32_t n);
-  int32_t SetWaypointData(int32_t i, const char* id, const char* comment, double lat,
-                          double lon, double alt, uint16_t radius, float dst, uint16_t symbol,
+  int32_t SetWaypointData(int32_t i, const char* id, const char* comment, double lat, double lon,
+                          double alt, uint16_t radius, float dst, uint16_t symbol,
                           uint16_t display);
   const char* GetWaypointID(int32_t i, char* buffer, int32_t size) const;
   const char* GetWaypointComment(int32_t i, char* buffer, int32_t size) const;
@@ -108,18 +115,16 @@ class TrackStore {
   const char* GetRouteName(int32_t r, char* buffer, int32_t size) const;
   int32_t SetRouteDataCount(int32_t r, int32_t n);
   int32_t GetRouteDataCount(int32_t r) const;
-  int32_t InsertRouteData(int32_t r, int32_t pos, const char* id, const char* comment,
-                          double lat, double lon, double alt, float dst, uint16_t symbol,
-                          uint16_t display);
+  int32_t InsertRouteData(int32_t r, int32_t pos, const char* id, const char* comment, double lat,
+                          double lon, double alt, float dst, uint16_t symbol, uint16_t display);
   // Appends n ready-made records to a route in one step (as n insertions at
   // the end would).
   int32_t AppendRouteData(int32_t r, const RouteData* records, int32_t n);
   const char* GetRouteDataID(int32_t r, int32_t j, char* buffer, int32_t size) const;
   const char* GetRouteDataComment(int32_t r, int32_t j, char* buffer, int32_t size) const;
-  int32_t GetRouteDataPosition(int32_t r, int32_t j, double* lat, double* lon,
-                               double* alt) const;
+  int32_t GetRouteDataPosition(int32_t r, int32_t j, double* lat, double* lon, double* alt) const;
   const Route* GetRoute(int32_t r) const;  // null for an invalid index
-  Route* GetRoute(int32_t r);  // for readers that fill a route's points at once
+  Route* GetRoute(int32_t r);              // for readers that fill a route's points at once
   const RouteData* GetRoutePoint(int32_t r, int32_t j) const;
 
  private:
