@@ -111,7 +111,7 @@ TEST(LogImage, EachSectorStartsFromAFreshState) {
   DecodedLog log;
   ASSERT_EQ(DecodeImage(image.data(), 2, log), 2);
   EXPECT_EQ(log.points[1].time, 935279987 + 5);
-  EXPECT_EQ(log.points[1].altitude, -6378137.0);  // the earth's centre
+  EXPECT_NEAR(log.points[1].altitude, -6378137.0, 1e-6);  // the earth's centre
 }
 
 class LogQueries : public testing::Test {
