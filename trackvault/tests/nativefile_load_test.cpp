@@ -49,7 +49,9 @@ Bytes PointRecord(size_t size) {
   Bytes r;
   r.put(46.5).put(7.5);
   switch (size) {
-    case 32: r.raw("notread!").text("ABCDEFGHIJ", 8); break;
+    case 32:
+      r.raw("notread!").text("ABCDEFGHIJ", 8);
+      break;
     case 76:
       r.put(3.5f).put(uint16_t{11}).put(uint16_t{12}).text("ABCDEFGHIJ", 8).text("v4 comment", 44);
       break;
@@ -68,7 +70,9 @@ std::string OldFile(const VersionCase& v) {
   return File(v.version, TrackSection(v), waypoints, routes, -32400);
 }
 
-void PrintTo(const VersionCase& v, std::ostream* os) { *os << "version " << v.version; }
+void PrintTo(const VersionCase& v, std::ostream* os) {
+  *os << "version " << v.version;
+}
 
 class OldVersionTest : public LoadTest, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -117,20 +121,22 @@ TEST_P(OldVersionTest, LoadsAsTheVersionTableSays) {
   EXPECT_STREQ(rp->comment, v.waypointSize == 76 ? "v4 comment" : w->comment);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OldVersionTest,
-                         ::testing::Values(VersionCase{0, 24, 32, false}, VersionCase{-5, 24, 32, false},
-                                           VersionCase{2, 24, 32, false}, VersionCase{3, 24, 32, true},
-                                           VersionCase{4, 24, 76, true}, VersionCase{5, 32, 116, true},
-                                           VersionCase{6, 44, 116, true}, VersionCase{7, 44, 116, true}),
-                         [](const auto& info) {
-                           const int v = info.param.version;
-                           return v < 0 ? "Minus" + std::to_string(-v) : "V" + std::to_string(v);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, OldVersionTest,
+    ::testing::Values(VersionCase{0, 24, 32, false}, VersionCase{-5, 24, 32, false},
+                      VersionCase{2, 24, 32, false}, VersionCase{3, 24, 32, true},
+                      VersionCase{4, 24, 76, true}, VersionCase{5, 32, 116, true},
+                      VersionCase{6, 44, 116, true}, VersionCase{7, 44, 116, true}),
+    [](const auto& info) {
+      const int v = info.param.version;
+      return v < 0 ? "Minus" + std::to_string(-v) : "V" + std::to_string(v);
+    });
 
 TEST_F(LoadTest, VersionFiveTrackWithoutSegmentsGetsSegmentOne) {
   Bytes track;
   track.put(3).put(0);
-  for (int k = 0; k < 3; ++k) track.put(45.0 + k).put(6.0).put(uint32_t(k)).put(int16_t{0}).zeros(2).put(10.0f).zeros(4);
+  for (int k = 0; k < 3; ++k)
+    track.put(45.0 + k).put(6.0).put(uint32_t(k)).put(int16_t{0}).zeros(2).put(10.0f).zeros(4);
   ASSERT_EQ(LoadImage(File(5, track, Bytes().put(0), Bytes().put(0), 0)), 1);
   EXPECT_EQ(GetTrackSegmentCount_TVTK(0), 1);
   EXPECT_EQ(GetTrackSegmentDataCount_TVTK(0, 1), 3);
@@ -175,7 +181,8 @@ TEST_F(LoadTest, HeaderOnlyChecksTheFirstSixBytesOfTheMagic) {
 std::string V8File(int32_t points) {
   Bytes track;
   track.put(1).text("T", 24).put(points).put(1);
-  for (int k = 0; k < points; ++k) track.put(45.0 + k * 0.001).put(6.0).put(uint32_t(k)).put(int16_t{1}).zeros(22);
+  for (int k = 0; k < points; ++k)
+    track.put(45.0 + k * 0.001).put(6.0).put(uint32_t(k)).put(int16_t{1}).zeros(22);
   Bytes wp, rt;
   wp.put(1).put(45.0).put(6.0).zeros(16).text("W", 24).text("c", 64);
   rt.put(1).put(1).text("R", 64).zeros(4).put(45.0).put(6.0).zeros(16).text("RP", 24).text("c", 64);
@@ -216,7 +223,8 @@ TEST_F(LoadTest, CountsAreBoundedByTheBytesLeftAndNegativeCountsRejected) {
       // Every 32 bytes after the count could be a track header.
       {"huge track count", 108, 0x7fffffff, (1360 - 112 + 31) / 32, 3, 1, 1, 1},
       {"negative track count", 108, -1, 0, 0, 1, 1, 1},
-      {"huge point count", 108 + 28, 0x7fffffff, 1, (int32_t(base.size()) - 144 + 43) / 44, 1, 1, 1},
+      {"huge point count", 108 + 28, 0x7fffffff, 1, (int32_t(base.size()) - 144 + 43) / 44, 1, 1,
+       1},
       {"negative point count", 108 + 28, -7, 1, 0, 1, 1, 1},
       {"huge waypoint count", wpOffset, 0x7fffffff, 1, 3, (596 - 280 + 119) / 120, 1, 1},
       {"negative waypoint count", wpOffset, -2, 1, 3, 0, 1, 1},
@@ -269,7 +277,8 @@ std::string LargeFile() {
     }
   }
   waypoints.put(333);
-  for (int k = 0; k < 333; ++k) waypoints.put(45.0 + k).put(6.0).zeros(16).text("W" + std::to_string(k), 24).text("c", 64);
+  for (int k = 0; k < 333; ++k)
+    waypoints.put(45.0 + k).put(6.0).zeros(16).text("W" + std::to_string(k), 24).text("c", 64);
   routes.put(2).put(150).text("R0", 64).zeros(4).put(99).text("R1", 64).zeros(4);
   for (int k = 0; k < 249; ++k) routes.put(46.0).put(7.0 + k).zeros(16).text("P", 24).text("d", 64);
   return File(8, tracks, waypoints, routes, 3600);
@@ -297,8 +306,8 @@ TEST_F(LoadTest, FileLoadsExactlyAsItsImageInMemoryWhereverItIsCut) {
     tv::TrackStore fromFile, fromMemory;
     const std::string path = dir_.write("cut.tvk", image);
     ASSERT_EQ(tv::native::LoadNativeFile(fromFile, path.c_str()),
-              tv::native::LoadNativeBytes(fromMemory, reinterpret_cast<const uint8_t*>(image.data()),
-                                          image.size()));
+              tv::native::LoadNativeBytes(
+                  fromMemory, reinterpret_cast<const uint8_t*>(image.data()), image.size()));
     ASSERT_EQ(Saved(fromFile), Saved(fromMemory));
   }
   tv::TrackStore whole;

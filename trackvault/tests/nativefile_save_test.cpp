@@ -104,7 +104,8 @@ Snapshot Capture() {
     const tv::Track* tr = s.GetTrack(t);
     std::string rec(tr->name, sizeof tr->name);
     rec += std::to_string(tr->pointCount) + "/" + std::to_string(tr->segmentCount) + ":";
-    rec.append(reinterpret_cast<const char*>(tr->points.get()), sizeof(tv::TrackData) * tr->pointCount);
+    rec.append(reinterpret_cast<const char*>(tr->points.get()),
+               sizeof(tv::TrackData) * tr->pointCount);
     snap.tracks.push_back(rec);
   }
   snap.waypoints.assign(reinterpret_cast<const char*>(s.GetWaypoints()),
@@ -112,7 +113,8 @@ Snapshot Capture() {
   for (int32_t r = 0; r < s.GetRouteCount(); ++r) {
     const tv::Route* ro = s.GetRoute(r);
     std::string rec(ro->name, sizeof ro->name);
-    rec.append(reinterpret_cast<const char*>(ro->points.get()), sizeof(tv::RouteData) * ro->pointCount);
+    rec.append(reinterpret_cast<const char*>(ro->points.get()),
+               sizeof(tv::RouteData) * ro->pointCount);
     snap.routes.push_back(rec);
   }
   snap.timezone = s.GetTimezoneOffset();
@@ -169,7 +171,8 @@ TEST_F(SaveTest, SaveReplacesAnExistingLargerFile) {
   ASSERT_EQ(Save_TVTK(path.c_str()), 1);
   EXPECT_EQ(ReadFile(path).size(), 120u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()), 1);
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // A sink that fails at its n-th write.
@@ -214,7 +217,8 @@ TEST_F(SaveTest, SaveThatRunsOutOfSpaceLeavesTheOldFileWhole) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()), 1);
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(SaveTest, SaveIntoAMissingFolderFails) {

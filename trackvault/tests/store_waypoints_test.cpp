@@ -66,7 +66,8 @@ TEST_F(WaypointTest, SetAndGetEveryField) {
 
 TEST_F(WaypointTest, DeleteKeepsTheOthersInOrder) {
   AddWaypointBuffer_TVTK(3);
-  for (int w = 0; w < 3; ++w) SetWaypointData_TVTK(w, std::to_string(w).c_str(), "", w, 0, 0, 0, 0, 0, 0);
+  for (int w = 0; w < 3; ++w)
+    SetWaypointData_TVTK(w, std::to_string(w).c_str(), "", w, 0, 0, 0, 0, 0, 0);
   DeleteWaypoint_TVTK(3);
   DeleteWaypoint_TVTK(-1);
   EXPECT_EQ(GetWaypointCount_TVTK(), 3);

@@ -73,8 +73,8 @@ int32_t TrackStore::GetRouteDataCount(int32_t r) const {
 }
 
 int32_t TrackStore::InsertRouteData(int32_t r, int32_t pos, const char* id, const char* comment,
-                                    double lat, double lon, double alt, float dst,
-                                    uint16_t symbol, uint16_t display) {
+                                    double lat, double lon, double alt, float dst, uint16_t symbol,
+                                    uint16_t display) {
   if (!ValidRoute(r) || pos < 0) return 0;
   Route& route = routes_[static_cast<size_t>(r)];
   if (pos > route.pointCount) pos = route.pointCount;

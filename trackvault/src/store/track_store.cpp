@@ -149,8 +149,8 @@ TrackData* TrackStore::GetTrackPoints(int32_t i) {
   return t ? t->points.get() : nullptr;
 }
 
-int32_t TrackStore::SetTrackPosition(int32_t i, int32_t p, int16_t segment, double lat,
-                                     double lon, double alt) {
+int32_t TrackStore::SetTrackPosition(int32_t i, int32_t p, int16_t segment, double lat, double lon,
+                                     double alt) {
   // The segment count rises before the point is examined.
   if (segment > GetTrackSegmentCount(i)) SetTrackSegmentCount(i, segment);
   if (!ValidPoint(i, p)) return 0;

@@ -34,7 +34,8 @@ int32_t TrackStore::AddWaypointBuffer(int32_t n) {
   std::unique_ptr<Waypoint[]> grown(new (std::nothrow) Waypoint[total]());
   if (!grown) return 0;
   if (waypointCount_ > 0) {
-    std::memcpy(grown.get(), waypoints_.get(), sizeof(Waypoint) * static_cast<size_t>(waypointCount_));
+    std::memcpy(grown.get(), waypoints_.get(),
+                sizeof(Waypoint) * static_cast<size_t>(waypointCount_));
   }
   const int32_t first = waypointCount_;
   waypoints_ = std::move(grown);
