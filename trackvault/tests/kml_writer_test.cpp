@@ -126,8 +126,8 @@ TEST_F(KmlWriterTest, WaypointDocumentHasNoNameAndWritesAltitudeZero) {
 TEST_F(KmlWriterTest, RoutesAreRelativeLinesOfWidthSix) {
   tv::TrackStore& s = tv::TheStore();
   s.AddRoute();
-  s.InsertRouteData(0, 99999, "A", "", 10.0, 20.0, 300.0, 0.0f, 0, 0);
-  s.InsertRouteData(0, 99999, "B", "", 11.0, 21.0, -1.0, 0.0f, 0, 0);
+  AddRoutePoint(0, "A", "", 10.0, 20.0, 300.0);
+  AddRoutePoint(0, "B", "", 11.0, 21.0, -1.0);
   EXPECT_EQ(Write(TVTK_KIND_ROUTES), kHead + "    <name>" + path_ + "</name>\r\n" + kDescription +
                                          Block("route:0", "7f00ffff", 6, "relativeToGround") +
                                          "          20.000000000,10.000000000,300.000000\r\n"
@@ -168,7 +168,7 @@ TEST_F(KmlWriterTest, TextsAreConvertedWholeAndEscaped) {
                        "", -1.5, -2.5, 0, 0, 0.0f, 0, 0);  // "Zürich" in CP1252
   SetWaypointData_TVTK(2, "bell\x07", "", 0, 0, 0, 0, 0.0f, 0, 0);
   tv::TheStore().AddRoute();
-  tv::TheStore().InsertRouteData(0, 99999, "R", "", 45.0, 7.0, 10.0, 0.0f, 0, 0);
+  AddRoutePoint(0, "R", "", 45.0, 7.0, 10.0);
   struct Case {
     int kind;
     const char* coordinates;
@@ -217,7 +217,7 @@ TEST_F(KmlWriterTest, AnotherProgramReadsThePointsAtTheirPositions) {
   tv::TrackStore& store = tv::TheStore();
   store.AddRoute();
   for (const std::vector<double>& p : points) {
-    store.InsertRouteData(0, 99999, "R", "", p[1], p[2], p[3], 0.0f, 0, 0);
+    AddRoutePoint(0, "R", "", p[1], p[2], p[3]);
   }
   for (const int kind : {TVTK_KIND_TRACKS, TVTK_KIND_ROUTES}) {
     SCOPED_TRACE(kind);

@@ -96,15 +96,6 @@ std::string PointBytes(const tv::Track* track) {
                      sizeof(tv::TrackData) * static_cast<size_t>(track->pointCount));
 }
 
-std::string Points(TrackStore& s) {
-  std::string out;
-  for (int32_t t = 0; t < s.GetTrackCount(); ++t) {
-    const tv::TrackData* pts = s.GetTrackPoints(t);
-    out += pts ? PointBytes(s.GetTrack(t)) : "none";
-  }
-  return out;
-}
-
 std::string ConstTracks(TrackStore& s) {
   const TrackStore& c = s;
   std::string out;
@@ -125,9 +116,9 @@ std::string SavedFile(TrackStore& s) {
 }
 
 const Query kQueries[] = {
-    {"TrackDistance", Distances}, {"GetTrackDirection", Directions},
-    {"GetTrackPoints", Points},   {"GetTrack const", ConstTracks},
-    {"GetTrack", NonConstTracks}, {"WriteNativeFile", SavedFile},
+    {"TrackDistance", Distances},    {"GetTrackDirection", Directions},
+    {"GetTrack const", ConstTracks}, {"GetTrack", NonConstTracks},
+    {"WriteNativeFile", SavedFile},
 };
 
 // What is done to the store between the load and the first query. Tracks 0

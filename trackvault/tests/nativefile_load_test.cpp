@@ -95,7 +95,7 @@ TEST_P(OldVersionTest, LoadsAsTheVersionTableSays) {
   EXPECT_EQ(alt, v.pointSize >= 32 ? 1234.5 : 0.0);
   EXPECT_EQ(GetTrackGarminUTC_TVTK(0, 1), 1060u);
   // Directions and distances are recomputed.
-  EXPECT_EQ(tv::TheStore().GetTrackPoints(0)[1].direction, 34);
+  EXPECT_EQ(tv::TheStore().GetTrack(0)->points[1].direction, 34);
   EXPECT_NEAR(GetTrackDistance_TVTK(0, 0, 1), 13462.3, 0.5);  // haversine on the same sphere
 
   ASSERT_EQ(GetWaypointCount_TVTK(), 1);
@@ -113,8 +113,8 @@ TEST_P(OldVersionTest, LoadsAsTheVersionTableSays) {
   auto& store = tv::TheStore();
   ASSERT_EQ(store.GetRouteCount(), 1);
   EXPECT_STREQ(store.GetRoute(0)->name, "Route A");
-  ASSERT_EQ(store.GetRouteDataCount(0), 1);
-  const tv::RouteData* rp = store.GetRoutePoint(0, 0);
+  ASSERT_EQ(store.GetRoute(0)->pointCount, 1);
+  const tv::RouteData* rp = &store.GetRoute(0)->points[0];
   EXPECT_EQ(rp->latitude, 46.5);
   EXPECT_STREQ(rp->id, w->id);
   // A version-4 route point keeps the comment that its waypoint loses.
@@ -249,7 +249,7 @@ TEST_F(LoadTest, CountsAreBoundedByTheBytesLeftAndNegativeCountsRejected) {
     EXPECT_EQ(GetWaypointCount_TVTK(), c.waypoints);
     EXPECT_EQ(tv::TheStore().GetRouteCount(), c.routes);
     if (c.routes > 0) {
-      EXPECT_EQ(tv::TheStore().GetRouteDataCount(0), c.routePoints);
+      EXPECT_EQ(tv::TheStore().GetRoute(0)->pointCount, c.routePoints);
     }
   }
 }
@@ -319,8 +319,8 @@ TEST_F(LoadTest, FileLoadsExactlyAsItsImageInMemoryWhereverItIsCut) {
   EXPECT_EQ(alt, 1499.0);
   EXPECT_EQ(whole.GetWaypointCount(), 333);
   EXPECT_EQ(whole.GetWaypoint(332)->latitude, 45.0 + 332);
-  EXPECT_EQ(whole.GetRouteDataCount(1), 99);
-  EXPECT_EQ(whole.GetRoutePoint(1, 98)->longitude, 7.0 + 248);
+  ASSERT_EQ(whole.GetRoute(1)->pointCount, 99);
+  EXPECT_EQ(whole.GetRoute(1)->points[98].longitude, 7.0 + 248);
 }
 
 }  // namespace

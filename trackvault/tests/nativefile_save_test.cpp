@@ -84,8 +84,8 @@ void FillStore() {
     store.AddRoute();
     store.SetRouteName(r, ("Route " + std::to_string(r)).c_str());
     for (int32_t k = 0; k < 2 + r; ++k) {
-      store.InsertRouteData(r, 99999, ("P" + std::to_string(k)).c_str(), "turnpoint", 44.0 + k,
-                            5.0 + k, 1000 + k, 0.5f, 4, 5);
+      StoreTest::AddRoutePoint(r, ("P" + std::to_string(k)).c_str(), "turnpoint", 44.0 + k, 5.0 + k,
+                               1000 + k, 0.5f, 4, 5);
     }
   }
 }
@@ -157,7 +157,7 @@ TEST_F(SaveTest, TrackWithoutSegmentsComesBackInSegmentOne) {
   TempDir dir;
   const int32_t t = MakeTrack({0, 0, 0});
   tv::TheStore().SetTrackSegmentCount(t, 0);
-  for (int p = 0; p < 3; ++p) tv::TheStore().GetTrackPoints(t)[p].segment = 0;
+  for (int p = 0; p < 3; ++p) tv::TheStore().GetTrack(t)->points[p].segment = 0;
   ASSERT_EQ(Save_TVTK(dir.file("z.tvk").c_str()), 1);
   Clear();
   ASSERT_EQ(Load_TVTK(dir.file("z.tvk").c_str()), 1);

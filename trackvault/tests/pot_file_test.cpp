@@ -36,7 +36,7 @@ class PotFileTest : public StoreTest {
     tv::TrackStore& s = tv::TheStore();
     const int32_t r = s.AddRoute() - 1;
     for (int k = 0; k < points; ++k) {
-      s.InsertRouteData(r, 99999, id, "leg", lat + k, lon - k, alt + k, 0.0f, 0, 0);
+      AddRoutePoint(r, id, "leg", lat + k, lon - k, alt + k);
     }
   }
   int32_t Write(int kind, const char* datum = "WGS 84") {
@@ -140,16 +140,13 @@ TEST_F(PotFileTest, ReadingRoutesNamesThemAfterTheRouteCount) {
     ASSERT_EQ(ReadPOTFile_TVTK(path.c_str(), TVTK_KIND_ROUTES), 1);
     tv::TrackStore& s = tv::TheStore();
     ASSERT_EQ(s.GetRouteCount(), existing + 2);
-    char name[64];
-    s.GetRouteName(existing, name, sizeof name);
-    EXPECT_EQ(std::string(name), existing == 0 ? "ROUTE-01" : "ROUTE-04");
-    s.GetRouteName(existing + 1, name, sizeof name);
-    EXPECT_EQ(std::string(name), existing == 0 ? "ROUTE-02" : "ROUTE-05");
-    EXPECT_EQ(s.GetRouteDataCount(existing), 2);
-    EXPECT_EQ(s.GetRouteDataCount(existing + 1), 1);
-    char id[32];
-    s.GetRouteDataComment(existing, 1, id, sizeof id);
-    EXPECT_EQ(std::string(id), "second");
+    const tv::Route& first = *s.GetRoute(existing);
+    const tv::Route& second = *s.GetRoute(existing + 1);
+    EXPECT_STREQ(first.name, existing == 0 ? "ROUTE-01" : "ROUTE-04");
+    EXPECT_STREQ(second.name, existing == 0 ? "ROUTE-02" : "ROUTE-05");
+    ASSERT_EQ(first.pointCount, 2);
+    EXPECT_EQ(second.pointCount, 1);
+    EXPECT_STREQ(first.points[1].comment, "second");
   }
 }
 
@@ -270,9 +267,9 @@ TEST_F(PotFileTest, StoreRoundTripKeepsPointsToTheWrittenPrecision) {
     EXPECT_STREQ(w.comment, wbefore[i].comment);
   }
   ASSERT_EQ(s.GetRouteCount(), 1);
-  ASSERT_EQ(s.GetRouteDataCount(0), 3);
+  ASSERT_EQ(s.GetRoute(0)->pointCount, 3);
   for (int j = 0; j < 3; ++j) {
-    const tv::RouteData& d = *s.GetRoutePoint(0, j);
+    const tv::RouteData& d = s.GetRoute(0)->points[j];
     EXPECT_NEAR(d.latitude, rbefore[j].latitude, tenth);
     EXPECT_NEAR(d.longitude, rbefore[j].longitude, tenth);
     EXPECT_STREQ(d.id, "RP");

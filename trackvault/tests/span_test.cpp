@@ -190,8 +190,8 @@ TEST_F(SpanTest, DataExtent) {
 TEST_F(SpanTest, RoutesWidenTheExtentWhenTracksGiveNone) {
   tv::TrackStore& s = tv::TheStore();
   s.AddRoute();
-  s.InsertRouteData(0, 99999, "A", "", 10.0, 20.0, 0.0, 0.0f, 0, 0);
-  s.InsertRouteData(0, 99999, "B", "", 20.0, 30.0, 1000.0, 0.0f, 0, 0);
+  AddRoutePoint(0, "A", "", 10.0, 20.0, 0.0);
+  AddRoutePoint(0, "B", "", 20.0, 30.0, 1000.0);
   AddWaypointBuffer_TVTK(1);
   SetWaypointData_TVTK(0, "far", "", -60.0, -100.0, 5000.0, 0, 0.0f, 0, 0);  // not needed
   double v[6] = {};

@@ -26,6 +26,13 @@ class StoreTest : public ::testing::Test {
     OleStrFree(s);
     return buf;
   }
+  // Appends a point to route r as the file readers do.
+  static void AddRoutePoint(int32_t r, const char* id, const char* comment, double lat, double lon,
+                            double alt, float dst = 0.0f, uint16_t symbol = 0,
+                            uint16_t display = 0) {
+    const tv::RouteData d = tv::MakeRouteData(id, comment, lat, lon, alt, dst, symbol, display);
+    tv::TheStore().AppendRouteData(r, &d, 1);
+  }
   // A track of the given segment numbers, points at (k*0.01, k*0.01) and
   // Unix times base + 10*k; returns its index.
   static int32_t MakeTrack(std::initializer_list<int16_t> segments, int32_t base = 700000000) {

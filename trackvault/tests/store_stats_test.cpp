@@ -77,7 +77,7 @@ TEST_F(StatsTest, UpdateDistanceGivesTheSumsOfTheSphereFormulasToTheBit) {
                           8 + 0.01 * std::cos(p * 0.3) * (p % 7 == 0 ? 0 : 1), 0);
   }
   ASSERT_EQ(UpdateDistance_TVTK(0, 25.0), 1);
-  const tv::TrackData* pts = tv::TheStore().GetTrackPoints(0);
+  const tv::TrackData* pts = tv::TheStore().GetTrack(0)->points.get();
   double sum = 0;
   const double firstDistance = pts[0].distance;
   const int16_t firstDirection = pts[0].direction;
@@ -129,10 +129,10 @@ TEST_F(StatsTest, UpdateDistanceMatchesTheSphereFormulasOnEdgeLegs) {
     s.SetTrackPosition(0, 1, 1, leg.lat2, leg.lon2, 0);
     ASSERT_EQ(s.UpdateDistance(0, 12.5), 1);
     const double expected = tv::SphereDistance(leg.lat1, leg.lon1, leg.lat2, leg.lon2, 12.5);
-    const double distance = s.GetTrackPoints(0)[1].distance;
+    const double distance = s.GetTrack(0)->points[1].distance;
     EXPECT_EQ(std::memcmp(&distance, &expected, sizeof distance), 0) << distance << " " << expected;
     const double dir = tv::SphereDirection(leg.lat1, leg.lon1, leg.lat2, leg.lon2);
-    const int16_t direction = s.GetTrackPoints(0)[1].direction;
+    const int16_t direction = s.GetTrack(0)->points[1].direction;
     EXPECT_EQ(direction, std::isfinite(dir) ? static_cast<int16_t>(dir) : 0);
   }
 }

@@ -39,7 +39,7 @@ TEST_F(StoreTest, AllocateGivesZeroedPointsInOneSegment) {
   ASSERT_EQ(AllocateTrackDataBuffer_TVTK(0, 5), 1);
   EXPECT_EQ(GetTrackDataCount_TVTK(0), 5);
   EXPECT_EQ(GetTrackSegmentCount_TVTK(0), 1);
-  const tv::TrackData* pts = tv::TheStore().GetTrackPoints(0);
+  const tv::TrackData* pts = tv::TheStore().GetTrack(0)->points.get();
   ASSERT_NE(pts, nullptr);
   const tv::TrackData zero{};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(std::memcmp(&pts[i], &zero, sizeof zero), 0);

@@ -81,15 +81,14 @@ TEST_F(WaypointTest, DeleteKeepsTheOthersInOrder) {
   EXPECT_EQ(tv::TheStore().GetWaypoints(), nullptr);
 }
 
-TEST_F(WaypointTest, AllocateAndShrinkTheWaypointList) {
+TEST_F(WaypointTest, AllocateReplacesTheWaypointList) {
   auto& store = tv::TheStore();
+  AddWaypointBuffer_TVTK(3);
   EXPECT_EQ(store.AllocateWaypointBuffer(-1), 0);
+  EXPECT_EQ(GetWaypointCount_TVTK(), 3);
   EXPECT_EQ(store.AllocateWaypointBuffer(0), 1);
   EXPECT_EQ(store.GetWaypoints(), nullptr);
-  EXPECT_EQ(store.AllocateWaypointBuffer(4), 1);
-  EXPECT_EQ(store.SetWaypointCount(4), 0);
-  EXPECT_EQ(store.SetWaypointCount(-1), 0);
-  EXPECT_EQ(store.SetWaypointCount(2), 1);
+  EXPECT_EQ(store.AllocateWaypointBuffer(2), 1);
   EXPECT_EQ(GetWaypointCount_TVTK(), 2);
   EXPECT_EQ(SetWaypointData_TVTK(2, "X", "", 0, 0, 0, 0, 0, 0, 0), 0);
   EXPECT_EQ(AddWaypointBuffer_TVTK(1), 2);
@@ -108,41 +107,41 @@ TEST_F(RouteTest, AddRouteCountsAndNames) {
   EXPECT_EQ(store.SetRouteName(4, "x"), 0);
   EXPECT_EQ(store.SetRouteName(-1, "x"), 0);
   EXPECT_EQ(store.SetRouteName(0, nullptr), 0);
-  EXPECT_EQ(store.AllocateRouteBuffer(0), 0);
-  EXPECT_EQ(store.AllocateRouteBuffer(2), 1);
-  EXPECT_EQ(store.GetRouteCount(), 2);
+  EXPECT_EQ(store.GetRoute(4), nullptr);
 }
 
-TEST_F(RouteTest, InsertAtFrontMiddleAndEnd) {
+TEST_F(RouteTest, AppendedPointsFollowInOrder) {
   auto& store = tv::TheStore();
   store.AddRoute();
-  EXPECT_EQ(store.InsertRouteData(0, 99999, "B", "b", 2, 2, 2, 0.5f, 1, 2), 1);
-  EXPECT_EQ(store.InsertRouteData(0, 0, "A", "a", 1, 1, 1, 0, 0, 0), 1);
-  EXPECT_EQ(store.InsertRouteData(0, 99999, "D", "d", 4, 4, 4, 0, 0, 0), 1);
-  EXPECT_EQ(store.InsertRouteData(0, 2, "C", nullptr, 3, 3, 3, 0, 0, 0), 1);
-  EXPECT_EQ(store.InsertRouteData(0, -1, "X", "", 0, 0, 0, 0, 0, 0), 0);
-  EXPECT_EQ(store.InsertRouteData(1, 0, "X", "", 0, 0, 0, 0, 0, 0), 0);
-  ASSERT_EQ(store.GetRouteDataCount(0), 4);
-  const char* ids[] = {"A", "B", "C", "D"};
-  char buf[8];
-  for (int j = 0; j < 4; ++j) {
+  const tv::RouteData first[] = {
+      tv::MakeRouteData("A", "a", 1, 1, 1, 0.5f, 1, 2),
+      tv::MakeRouteData(std::string(30, 'i').c_str(), std::string(80, 'c').c_str(), 2, 2, 2, 0, 0,
+                        0),
+  };
+  const tv::RouteData last = tv::MakeRouteData("C", nullptr, 3, 3, 3, 0, 0, 0);
+  EXPECT_EQ(store.AppendRouteData(0, first, 2), 1);
+  EXPECT_EQ(store.AppendRouteData(0, &last, 1), 1);
+  EXPECT_EQ(store.AppendRouteData(0, nullptr, 0), 1);
+  EXPECT_EQ(store.AppendRouteData(0, nullptr, 1), 0);
+  EXPECT_EQ(store.AppendRouteData(0, &last, -1), 0);
+  EXPECT_EQ(store.AppendRouteData(1, &last, 1), 0);
+  const tv::Route& route = *store.GetRoute(0);
+  ASSERT_EQ(route.pointCount, 3);
+  const std::string ids[] = {"A", std::string(22, 'i'), "C"};
+  const std::string comments[] = {"a", std::string(62, 'c'), ""};
+  for (int j = 0; j < 3; ++j) {
     SCOPED_TRACE(j);
-    EXPECT_STREQ(store.GetRouteDataID(0, j, buf, sizeof buf), ids[j]);
-    EXPECT_STREQ(buf, ids[j]);
-    double lat, lon, alt;
-    EXPECT_EQ(store.GetRouteDataPosition(0, j, &lat, &lon, &alt), 1);
+    const tv::RouteData& d = route.points[j];
+    EXPECT_EQ(d.id, ids[j]);
+    EXPECT_EQ(d.comment, comments[j]);
+    const double lat = d.latitude;
     EXPECT_EQ(lat, j + 1.0);
-    EXPECT_EQ(store.GetRoutePoint(0, j)->radius, 0);
+    EXPECT_EQ(d.radius, 0);
   }
-  EXPECT_STREQ(store.GetRouteDataComment(0, 1, nullptr, 0), "b");
-  EXPECT_STREQ(store.GetRouteDataComment(0, 2, nullptr, 0), "");
-  EXPECT_EQ(store.GetRouteDataID(0, 4, buf, sizeof buf), nullptr);
-  EXPECT_EQ(store.GetRouteDataID(0, -1, buf, sizeof buf), nullptr);
-  EXPECT_EQ(store.SetRouteDataCount(0, 4), 0);
-  EXPECT_EQ(store.SetRouteDataCount(0, -1), 0);
-  EXPECT_EQ(store.SetRouteDataCount(0, 1), 1);
-  EXPECT_EQ(store.GetRouteDataCount(0), 1);
-  EXPECT_EQ(store.GetRouteDataCount(1), 0);
+  const float dst = route.points[0].dst;
+  EXPECT_EQ(dst, 0.5f);
+  EXPECT_EQ(route.points[0].symbol, 1);
+  EXPECT_EQ(route.points[0].display, 2);
 }
 
 TEST_F(RouteTest, RoutesOutliveTrackAndWaypointDeletion) {

@@ -119,14 +119,9 @@ void ReadWaypoints(TrackStore& store, IFTxtFile& file) {
 }
 
 RouteData MakeRoutePoint(const PotRecord& rec) {
-  RouteData d{};
   const PotText text = SplitPotText(rec.text);
-  SetTextField(d.id, kNameSize, text.id);
-  SetTextField(d.comment, kCommentSize, text.comment);
-  d.latitude = rec.latitude;
-  d.longitude = rec.longitude;
-  d.altitude = static_cast<float>(rec.altitude);
-  return d;
+  return MakeRouteData(text.id, text.comment, rec.latitude, rec.longitude, rec.altitude, 0.0f, 0,
+                       0);
 }
 
 // Appends one route named "ROUTE-%02d" after the new route count.
@@ -136,12 +131,7 @@ void AddPotRoute(TrackStore& store, const std::vector<RouteData>& points) {
   char name[32];
   std::snprintf(name, sizeof name, "ROUTE-%02d", count);
   store.SetRouteName(count - 1, name);
-  Route* route = store.GetRoute(count - 1);
-  if (!route || points.empty()) return;
-  route->points.reset(new (std::nothrow) RouteData[points.size()]);
-  if (!route->points) return;
-  std::memcpy(route->points.get(), points.data(), points.size() * sizeof(RouteData));
-  route->pointCount = static_cast<int32_t>(points.size());
+  store.AppendRouteData(count - 1, points.data(), static_cast<int32_t>(points.size()));
 }
 
 void ReadRoutes(TrackStore& store, IFTxtFile& file) {

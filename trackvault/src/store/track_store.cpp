@@ -144,11 +144,6 @@ const Track* TrackStore::GetTrack(int32_t i) const {
   return &tracks_[static_cast<size_t>(i)];
 }
 
-TrackData* TrackStore::GetTrackPoints(int32_t i) {
-  Track* t = GetTrack(i);
-  return t ? t->points.get() : nullptr;
-}
-
 int32_t TrackStore::SetTrackPosition(int32_t i, int32_t p, int16_t segment, double lat, double lon,
                                      double alt) {
   // The segment count rises before the point is examined.

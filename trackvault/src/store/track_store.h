@@ -60,12 +60,11 @@ class TrackStore {
   int32_t SetTrackGarminUTC(int32_t i, int32_t p, uint32_t t);
   uint32_t GetTrackGarminUTC(int32_t i, int32_t p) const;  // kGarminEpochUnix on failure
 
-  // Direct access for the file formats: the track record and its points
+  // Direct access for the file formats: the track record with its points
   // (null for an invalid index), with distances and directions brought up to
   // date first. Valid until the track array changes.
   Track* GetTrack(int32_t i);
   const Track* GetTrack(int32_t i) const;
-  TrackData* GetTrackPoints(int32_t i);
 
   // ---- Segments ----
   int32_t GetTrackSegment(int32_t i, int32_t s, int32_t* first, int32_t* last) const;
@@ -96,7 +95,6 @@ class TrackStore {
   void DeleteWaypoint(int32_t i);
   int32_t AddWaypointBuffer(int32_t n);  // old count; 0 on failure
   int32_t AllocateWaypointBuffer(int32_t n);
-  int32_t SetWaypointCount(int32_t n);
   int32_t SetWaypointData(int32_t i, const char* id, const char* comment, double lat, double lon,
                           double alt, uint16_t radius, float dst, uint16_t symbol,
                           uint16_t display);
@@ -109,23 +107,11 @@ class TrackStore {
   // ---- Routes ----
   int32_t GetRouteCount() const { return static_cast<int32_t>(routes_.size()); }
   void DeleteRouteAll();
-  int32_t AllocateRouteBuffer(int32_t n);
-  int32_t AddRoute();  // the new route count; 0 on failure
+  int32_t AddRoute();  // appends an empty route; the new route count, 0 on failure
   int32_t SetRouteName(int32_t r, const char* name);
-  const char* GetRouteName(int32_t r, char* buffer, int32_t size) const;
-  int32_t SetRouteDataCount(int32_t r, int32_t n);
-  int32_t GetRouteDataCount(int32_t r) const;
-  int32_t InsertRouteData(int32_t r, int32_t pos, const char* id, const char* comment, double lat,
-                          double lon, double alt, float dst, uint16_t symbol, uint16_t display);
-  // Appends n ready-made records to a route in one step (as n insertions at
-  // the end would).
+  // Appends n ready-made records (MakeRouteData) to a route in one step.
   int32_t AppendRouteData(int32_t r, const RouteData* records, int32_t n);
-  const char* GetRouteDataID(int32_t r, int32_t j, char* buffer, int32_t size) const;
-  const char* GetRouteDataComment(int32_t r, int32_t j, char* buffer, int32_t size) const;
-  int32_t GetRouteDataPosition(int32_t r, int32_t j, double* lat, double* lon, double* alt) const;
   const Route* GetRoute(int32_t r) const;  // null for an invalid index
-  Route* GetRoute(int32_t r);              // for readers that fill a route's points at once
-  const RouteData* GetRoutePoint(int32_t r, int32_t j) const;
 
  private:
   bool ValidTrack(int32_t i) const { return i >= 0 && i < GetTrackCount(); }
@@ -148,8 +134,8 @@ class TrackStore {
   mutable std::vector<uint8_t> staleDistances_;
 };
 
-// A route point as InsertRouteData makes it: zeroed, texts by the text-field
-// rule (null leaves them empty), radius 0.
+// A route point as the readers make it: zeroed, texts by the text-field rule
+// (null leaves them empty), radius 0.
 RouteData MakeRouteData(const char* id, const char* comment, double lat, double lon, double alt,
                         float dst, uint16_t symbol, uint16_t display);
 

@@ -53,12 +53,6 @@ int32_t TrackStore::AllocateWaypointBuffer(int32_t n) {
   return 1;
 }
 
-int32_t TrackStore::SetWaypointCount(int32_t n) {
-  if (n < 0 || n >= waypointCount_) return 0;
-  waypointCount_ = n;
-  return 1;
-}
-
 int32_t TrackStore::SetWaypointData(int32_t i, const char* id, const char* comment, double lat,
                                     double lon, double alt, uint16_t radius, float dst,
                                     uint16_t symbol, uint16_t display) {

@@ -39,10 +39,10 @@ class ReplacingFile {
   bool ok() const { return !failed_; }
   // Flushes and puts the file in place; false (old file kept) on any error.
   bool Commit();
-  // Drops the new file.
-  void Abandon();
 
  private:
+  // Drops the new file.
+  void Abandon();
   void Flush();
   void WriteAll(const char* data, size_t size);
 
