@@ -118,13 +118,15 @@ int32_t SkyTraqLogger::ReadSectors() {
 
 bool SkyTraqLogger::CollectSector(uint8_t* slot) {
   // Data bytes, then the end marker and the sector's checksum byte. A
-  // stream without the marker is cut after a sector's worth of data, and
-  // one that falls silent ends there.
+  // stream without the marker is cut after a sector's worth of data (at the
+  // first data byte past it), and one that falls silent ends there. The
+  // marker after a full sector is read too, so the next request finds a
+  // quiet line.
   bool silent = false;
   std::vector<uint8_t> collected;
-  collected.reserve(kSectorSize + kSectorEndMarkerSize);
+  collected.reserve(kSectorSize + kSectorEndMarkerSize + 1);
   int32_t j = 0;  // marker bytes matched
-  while (static_cast<int32_t>(collected.size()) - j < kSectorSize) {
+  while (static_cast<int32_t>(collected.size()) - j <= kSectorSize) {
     const int16_t byte = ReadByte(kDownloadSilenceMs);
     if (byte < 0) {
       silent = true;

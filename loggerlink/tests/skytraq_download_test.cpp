@@ -99,6 +99,7 @@ TEST_P(DownloadTest, BringsHomeTheLogWithProgress) {
   const std::vector<std::pair<int32_t, int32_t>> expected{
       {512, 2048}, {1024, 2048}, {1536, 2048}, {2048, 2048}};
   EXPECT_EQ(progress, expected);
+  EXPECT_EQ(line.Pending(), 0u);  // a full sector's end marker is read, not left queued
   if (BySector()) {
     EXPECT_EQ(Heard(), (std::vector<Bytes>{{kLogStatusId},
                                            {kReadSectorId, 0},
