@@ -1,7 +1,12 @@
 # Helpers that give every library, test, benchmark and fuzz target the same shape.
 
+# Real-world test files: those that may be redistributed are kept in the
+# repository's testdata/; the others (flights that carry pilots' names, files
+# under other licences) only in the shared folder beside the checkout. Tests
+# look in testdata/ first; a test whose files are in neither skips and says so.
+set(TV_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/testdata")
 set(TV_SHARED_DATA_DIR "${PROJECT_SOURCE_DIR}/../shared/data" CACHE PATH
-    "Folder of the shared real-world test files (tests that need them skip when absent)")
+    "Folder of the real-world test files that the repository does not carry")
 
 # tv_library(NAME <name> DEF <file.def> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #
@@ -64,7 +69,7 @@ endfunction()
 # tv_test(NAME <name> SOURCES ... [LINK ...] [INCLUDES ...] [DEFINES ...]
 #         [DEPENDS ...] [TZ <zone>])
 # A GoogleTest program; every case gets a fixed TZ (UTC unless named) so that
-# no test depends on the machine's zone, and the shared data folder's path.
+# no test depends on the machine's zone, and the two data folders' paths.
 # INCLUDES are private include folders (a library's src/ for its internal
 # seams), DEFINES private compile definitions, DEPENDS targets built first
 # (a shared object the test loads itself).
@@ -86,7 +91,8 @@ function(tv_test)
   gtest_discover_tests(${TV_NAME}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${TV_NAME}/"
-    PROPERTIES ENVIRONMENT "TZ=${TV_TZ};TV_SHARED_DATA=${TV_SHARED_DATA_DIR}"
+    PROPERTIES
+      ENVIRONMENT "TZ=${TV_TZ};TV_TEST_DATA=${TV_TEST_DATA_DIR};TV_SHARED_DATA=${TV_SHARED_DATA_DIR}"
                TIMEOUT 300)
 endfunction()
 

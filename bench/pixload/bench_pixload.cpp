@@ -13,7 +13,7 @@ namespace {
 // A tile of the sample map, else the 256 x 256 PngSuite logo.
 std::string TilePath() {
   for (const std::string& p : {std::string(TV_SOURCE_DIR "/examples/map/7.png"),
-                               std::string(TV_SHARED_DATA_DIR "/png/PngSuite.png")}) {
+                               std::string(TV_TEST_DATA_DIR "/png/PngSuite.png")}) {
     if (FILE* f = std::fopen(p.c_str(), "rb")) {
       std::fclose(f);
       return p;

@@ -121,17 +121,16 @@ TEST(GroundTruthTest, RealFlightsGiveAPlausibleAnalysis) {
       {"igc/opentri-xcontest-428.31.igc", 20, 8.0, 20.0, 80.0},  // paraglider cross-country
       {"igc/skytraxx21-2023-04-15.igc", 1, 5.0, 10.0, 60.0},     // paraglider, local
   };
-  int analysed = 0;
+  tv::test::DataFiles data;
   for (const RealFlight& f : kFlights) {
     SCOPED_TRACE(f.file);
-    std::string path = tv::test::SharedData(f.file);
+    std::string path = data.Find(f.file);
     if (path.empty()) continue;
     std::vector<soarscope::test::Point> fixes =
         soarscope::test::ParseIgcFixes(tv::test::ReadFile(path));
     ASSERT_GT(fixes.size(), 100u);
     SetCenteringThresholdFlightData(2.0, 45.0);
     soarscope::test::Analyse(fixes);
-    ++analysed;
     EXPECT_EQ(GetFlightTimeFlightData(), fixes.back().time - fixes.front().time);
     double straight =
         CalcDistance(fixes.front().lat, fixes.front().lon, fixes.back().lat, fixes.back().lon, 0.0);
@@ -153,7 +152,7 @@ TEST(GroundTruthTest, RealFlightsGiveAPlausibleAnalysis) {
       EXPECT_GE(GetStraightGlideDistanceFlightData(i), 0.0) << i;  // standing still is straight too
     }
   }
-  if (analysed == 0) GTEST_SKIP() << "shared data absent";
+  TV_SKIP_IF_ANY_MISSING(data);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "tv/testsupport.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
-
-#include <stdlib.h>
 
 #include "tv/platform.h"
 
@@ -42,42 +43,84 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-static std::filesystem::path DataRoot() {
-  const char* env = std::getenv("TV_SHARED_DATA");
-  if (env && *env) return env;
-#ifdef TV_SHARED_DATA_DIR
-  return TV_SHARED_DATA_DIR;
-#else
-  return "../shared/data";
-#endif
+namespace {
+
+std::filesystem::path Folder(const char* variable, const char* builtIn) {
+  const char* env = std::getenv(variable);
+  return env && *env ? env : builtIn;
 }
 
-std::string SharedData(const std::string& relative) {
-  std::filesystem::path p = DataRoot() / relative;
+// The repository's folder of redistributable test files.
+std::filesystem::path TestDataFolder() {
+  return Folder("TV_TEST_DATA", TV_TEST_DATA_DIR);
+}
+// The shared folder beside the checkout with the other real-world files.
+std::filesystem::path SharedDataFolder() {
+  return Folder("TV_SHARED_DATA", TV_SHARED_DATA_DIR);
+}
+
+bool IsFile(const std::filesystem::path& p) {
   std::error_code ec;
-  return std::filesystem::exists(p, ec) ? p.string() : std::string();
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+}  // namespace
+
+std::string SharedData(const std::string& relative) {
+  for (const std::filesystem::path& root : {TestDataFolder(), SharedDataFolder()}) {
+    if (IsFile(root / relative)) return (root / relative).string();
+  }
+  return std::string();
 }
 
 std::vector<std::string> SharedDataFiles(const std::string& folder, const std::string& ext) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  std::filesystem::path dir = DataRoot() / folder;
-  if (!std::filesystem::is_directory(dir, ec)) return out;
-  auto lower = [](std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-  };
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (entry.is_regular_file() && lower(entry.path().extension().string()) == lower(ext)) {
-      out.push_back(entry.path().string());
+  std::map<std::string, std::string> byName;  // the first folder's file wins
+  for (const std::filesystem::path& root : {TestDataFolder(), SharedDataFolder()}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder, ec)) {
+      if (IsFile(entry.path()) && Lower(entry.path().extension().string()) == Lower(ext)) {
+        byName.emplace(entry.path().filename().string(), entry.path().string());
+      }
     }
   }
-  std::sort(out.begin(), out.end());
+  std::vector<std::string> out;
+  for (const auto& [name, path] : byName) out.push_back(path);
   return out;
 }
 
-MessageRecorder::MessageRecorder() { PlatformSetMessageHandler(&MessageRecorder::Record, this); }
-MessageRecorder::~MessageRecorder() { PlatformSetMessageHandler(nullptr, nullptr); }
+std::string MissingDataReason(const std::string& relative) {
+  std::error_code ec;
+  const std::filesystem::path shared = SharedDataFolder();
+  const std::string where = std::filesystem::is_directory(shared, ec)
+                                ? "the shared data folder " + shared.string() + " lacks it too"
+                                : "the shared data folder " + shared.string() + " is absent";
+  return relative + ": not in " + TestDataFolder().string() + ", and " + where;
+}
+
+std::string DataFiles::Find(const std::string& relative) {
+  std::string path = SharedData(relative);
+  if (path.empty()) missing_.push_back(relative);
+  return path;
+}
+
+std::string DataFiles::Missing() const {
+  if (missing_.empty()) return std::string();
+  std::string names;
+  for (const std::string& name : missing_) names += (names.empty() ? "" : ", ") + name;
+  return MissingDataReason(names);
+}
+
+MessageRecorder::MessageRecorder() {
+  PlatformSetMessageHandler(&MessageRecorder::Record, this);
+}
+MessageRecorder::~MessageRecorder() {
+  PlatformSetMessageHandler(nullptr, nullptr);
+}
 
 void MessageRecorder::Record(const char* caption, const char* text, void* self) {
   static_cast<MessageRecorder*>(self)->messages_.emplace_back(caption, text);

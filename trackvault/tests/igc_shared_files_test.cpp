@@ -13,7 +13,6 @@
 namespace {
 
 using tv::test::ReadFile;
-using tv::test::SharedData;
 using tv::test::TempDir;
 
 struct Flight {
@@ -90,10 +89,11 @@ class IgcSharedFilesTest : public StoreTest {
 };
 
 TEST_F(IgcSharedFilesTest, ImportCountsTimesAndPositions) {
+  tv::test::DataFiles data;
   for (const Flight& f : kFlights) {
     SCOPED_TRACE(f.file);
-    const std::string path = SharedData(std::string("igc/") + f.file);
-    TV_SKIP_IF_EMPTY(path);
+    const std::string path = data.Find(std::string("igc/") + f.file);
+    if (path.empty()) continue;
     DeleteTrackAll_TVTK();
     ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS));
     ASSERT_EQ(f.fixes, GetTrackDataCount_TVTK(0));
@@ -110,14 +110,16 @@ TEST_F(IgcSharedFilesTest, ImportCountsTimesAndPositions) {
     }
     EXPECT_GT(GetTrackDistance_TVTK(0, 0, last), 0.0);
   }
+  TV_SKIP_IF_ANY_MISSING(data);
 }
 
 TEST_F(IgcSharedFilesTest, ExportRepeatsEveryFixAndReadsBackTheSame) {
   TempDir dir;
+  tv::test::DataFiles data;
   for (const Flight& f : kFlights) {
     SCOPED_TRACE(f.file);
-    const std::string path = SharedData(std::string("igc/") + f.file);
-    TV_SKIP_IF_EMPTY(path);
+    const std::string path = data.Find(std::string("igc/") + f.file);
+    if (path.empty()) continue;
     DeleteTrackAll_TVTK();
     ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS));
     const std::string out = dir.file("out.igc");
@@ -133,6 +135,7 @@ TEST_F(IgcSharedFilesTest, ExportRepeatsEveryFixAndReadsBackTheSame) {
       ASSERT_EQ(GetTrackUnixUTC_TVTK(0, p), GetTrackUnixUTC_TVTK(1, p)) << "point " << p;
     }
   }
+  TV_SKIP_IF_ANY_MISSING(data);
 }
 
 // gpsbabel reads the export of every flight fix for fix: the positions and
@@ -143,10 +146,10 @@ TEST_F(IgcSharedFilesTest, ExportRepeatsEveryFixAndReadsBackTheSame) {
 TEST_F(IgcSharedFilesTest, AnotherProgramReadsEveryExportedFix) {
   TV_SKIP_WITHOUT_GPSBABEL();
   TempDir dir;
-  int checked = 0;
+  tv::test::DataFiles data;
   for (const Flight& f : kFlights) {
     SCOPED_TRACE(f.file);
-    const std::string path = SharedData(std::string("igc/") + f.file);
+    const std::string path = data.Find(std::string("igc/") + f.file);
     if (path.empty()) continue;
     DeleteTrackAll_TVTK();
     ASSERT_EQ(1, ReadIGCFile_TVTK(path.c_str(), TVTK_KIND_TRACKS));
@@ -176,9 +179,8 @@ TEST_F(IgcSharedFilesTest, AnotherProgramReadsEveryExportedFix) {
       ASSERT_NEAR(alt, read[p].altitude, 0.5) << "point " << p;
       ASSERT_EQ(tv::test::UtcText(times[p]), tv::test::UtcText(read[p].unixTime)) << "point " << p;
     }
-    ++checked;
   }
-  if (checked == 0) GTEST_SKIP() << "shared data absent";
+  TV_SKIP_IF_ANY_MISSING(data);
 }
 
 }  // namespace

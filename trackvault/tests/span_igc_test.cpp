@@ -176,9 +176,9 @@ TEST_F(IgcFlightTest, TakeOffAndLandingOfRealFlights) {
       {"654G6NG1.IGC", 0.9, -1, -1},
       {"lunch-break.igc", 0.1, 11 * 3600 + 10 * 60, 11 * 3600 + 20 * 60},
   };
-  int checked = 0;
+  tv::test::DataFiles data;
   for (const Case& c : cases) {
-    const std::string path = SharedData(std::string("igc/") + c.name);
+    const std::string path = data.Find(std::string("igc/") + c.name);
     if (path.empty()) continue;
     SCOPED_TRACE(c.name);
     Clear();
@@ -198,9 +198,8 @@ TEST_F(IgcFlightTest, TakeOffAndLandingOfRealFlights) {
       EXPECT_GE(SecondOfDay(to), c.landingFrom);
       EXPECT_LE(SecondOfDay(to), c.landingTo);
     }
-    ++checked;
   }
-  if (checked == 0) GTEST_SKIP() << "shared data absent";
+  TV_SKIP_IF_ANY_MISSING(data);
 }
 
 // Trimming a real flight keeps the flight and ten ground points each side.

@@ -132,17 +132,18 @@ TEST(LogEncode, TimesTheLogCannotHoldAreLeftOut) {
 }
 
 TEST(LogEncode, IgcFlightsRoundTrip) {
-  const auto files = tv::test::SharedDataFiles("igc", ".igc");
-  if (files.empty()) GTEST_SKIP() << "shared data absent";
+  tv::test::DataFiles data;
   for (const char* name :
        {"lad_lod_extensions.igc", "2016-11-08-xcs-aaa-02.igc", "92GV66G1.igc", "example.igc"}) {
     SCOPED_TRACE(name);
+    const std::string path = data.Find(std::string("igc/") + name);
+    if (path.empty()) continue;
     std::vector<Fix> fixes;
-    ASSERT_TRUE(
-        skytraq_sim::ReadIgcFixes(tv::test::SharedData(std::string("igc/") + name), &fixes));
+    ASSERT_TRUE(skytraq_sim::ReadIgcFixes(path, &fixes));
     ASSERT_FALSE(fixes.empty());
     ExpectRoundTrip(fixes);
   }
+  TV_SKIP_IF_ANY_MISSING(data);
 }
 
 TEST(LogEncode, IgcTimesRollOverMidnight) {

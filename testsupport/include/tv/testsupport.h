@@ -30,12 +30,31 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
-// Path of a file of the shared data folder (../shared/data, or the folder in
-// $TV_SHARED_DATA), or "" when it is absent; tests skip on "".
+// Real-world test files live in two folders: the repository's testdata/
+// ($TV_TEST_DATA) holds those that may be redistributed, the shared data
+// folder beside the checkout ($TV_SHARED_DATA) the rest. Both have the same
+// layout (igc/, png/, ...), and a file is taken from testdata/ first.
+
+// Path of a test data file, "" when it is in neither folder (tests skip on "").
 std::string SharedData(const std::string& relative);
-// All files of a shared data subfolder with the given extension (case-blind),
-// sorted; empty when the folder is absent.
+// The files of a data subfolder with the given extension (case-blind), from
+// both folders, one per file name, sorted by name; empty when there is none.
 std::vector<std::string> SharedDataFiles(const std::string& folder, const std::string& ext);
+// Why a test data file is missing, for a skip message.
+std::string MissingDataReason(const std::string& relative);
+
+// The data files of a test that goes through a list of them: it checks the
+// files that are there, then skips (TV_SKIP_IF_ANY_MISSING) naming the others.
+class DataFiles {
+ public:
+  // Path as SharedData finds it; "" (and the name kept) when it is missing.
+  std::string Find(const std::string& relative);
+  // "" when every file was found, else which were missing and why.
+  std::string Missing() const;
+
+ private:
+  std::vector<std::string> missing_;
+};
 
 // Records the messages shown through the platform while it lives.
 class MessageRecorder {
@@ -55,6 +74,9 @@ class MessageRecorder {
 }  // namespace tv::test
 
 #define TV_SKIP_IF_EMPTY(path) \
-  if ((path).empty()) GTEST_SKIP() << "shared data absent"
+  if ((path).empty()) GTEST_SKIP() << tv::test::MissingDataReason("a file it needs")
+
+#define TV_SKIP_IF_ANY_MISSING(files) \
+  if (!(files).Missing().empty()) GTEST_SKIP() << "checked the files present; " << (files).Missing()
 
 #endif
