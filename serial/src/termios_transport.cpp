@@ -55,7 +55,8 @@ class TermiosTransport final : public SerialTransport {
     fd_ = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return false;
     const int flags = ::fcntl(fd_, F_GETFL);
-    if (!::isatty(fd_) || ::ioctl(fd_, TIOCEXCL) != 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0 ||
+    // The lock first: a port another holder has keeps that holder's flag.
+    if (!::isatty(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd_, TIOCEXCL) != 0 ||
         flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       ::close(fd_);
       fd_ = -1;
