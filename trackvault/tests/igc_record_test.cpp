@@ -10,7 +10,6 @@ using tv::igc::BRecord;
 using tv::igc::DateLine;
 using tv::igc::DayStart;
 using tv::igc::ParseBRecord;
-using tv::igc::ParseDateLine;
 
 // Degrees of a position written as degrees and decimal minutes.
 double Deg(double degrees, double minutes) {
@@ -106,32 +105,6 @@ TEST(IgcBRecord, Altitude) {
     BRecord fix{};
     ASSERT_TRUE(ParseBRecord(head + c.tail, &fix));
     EXPECT_EQ(c.altitude, fix.altitude);
-  }
-}
-
-TEST(IgcDateLine, ShortAndLongForms) {
-  struct Case {
-    const char* line;
-    bool isDate;
-    DateLine date;
-  } cases[] = {
-      {"HFDTE160701", true, {16, 7, 2001}},
-      {"HFDTEDATE:230620,02", true, {23, 6, 2020}},
-      {"HFDTEDATE:060619", true, {6, 6, 2019}},
-      {"HFDTE010199", true, {1, 1, 2099}},  // two digits always mean 2000 to 2099
-      {"HFDTE", true, {0, 0, 2000}},        // empty fields read as 0
-      {"HFDTM100DATUM:WGS-1984", false, {}},
-      {"HFDT160701", false, {}},
-      {"B1101355206343N00006198WA0058700558", false, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    DateLine date{-1, -1, -1};
-    ASSERT_EQ(c.isDate, ParseDateLine(c.line, &date));
-    if (!c.isDate) continue;
-    EXPECT_EQ(c.date.day, date.day);
-    EXPECT_EQ(c.date.month, date.month);
-    EXPECT_EQ(c.date.year, date.year);
   }
 }
 

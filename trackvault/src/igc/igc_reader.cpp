@@ -28,9 +28,7 @@ size_t FixCapacity(const char* path) {
 
 void IgcReader::Clear() {
   fixCount_ = 0;
-  dayStart_ = 0;
-  dayOffset_ = 0;
-  lastSecondOfDay_ = -1;
+  clock_.Reset();
 }
 
 bool IgcReader::Load(const char* path) {
@@ -70,19 +68,13 @@ int32_t IgcReader::ParseLine(std::string_view line) {
   if (line[0] == 'B') {
     BRecord fix;
     if (!ParseBRecord(line, &fix)) return kOtherLine;
-    if (lastSecondOfDay_ >= 0 && lastSecondOfDay_ - fix.secondOfDay > kRollOverGap) {
-      dayOffset_ += kSecondsPerDay;
-    }
-    lastSecondOfDay_ = fix.secondOfDay;
     last_ = fix;
-    lastTime_ = static_cast<uint32_t>(dayStart_ + dayOffset_ + fix.secondOfDay);
+    lastTime_ = static_cast<uint32_t>(clock_.TimeOf(fix.secondOfDay));
     return kFixLine;
   }
   DateLine date;
   if (ParseDateLine(line, &date)) {
-    dayStart_ = DayStart(date, PlatformTimezoneBias());
-    dayOffset_ = 0;
-    lastSecondOfDay_ = -1;
+    clock_.SetDay(DayStart(date, PlatformTimezoneBias()));
     return kDateLine;
   }
   return IsSegmentSeparator(line) ? kSegmentLine : kOtherLine;

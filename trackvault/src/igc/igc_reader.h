@@ -54,11 +54,9 @@ class IgcReader {
   void ReadLines(::IFTxtFile& file);
 
   int32_t fixCount_ = 0;
-  int64_t dayStart_ = 0;          // Garmin UTC seconds of the current date; 0 before one
-  int64_t dayOffset_ = 0;         // seconds added by midnight roll-overs since the date line
-  int32_t lastSecondOfDay_ = -1;  // time of day of the previous fix, -1 for none
-  BRecord last_{};                // the fix parsed last
-  uint32_t lastTime_ = 0;         // its Garmin UTC time
+  FixClock clock_;         // Garmin UTC seconds; a day start of 0 before a date line
+  BRecord last_{};         // the fix parsed last
+  uint32_t lastTime_ = 0;  // its Garmin UTC time
 };
 
 }  // namespace tv::igc

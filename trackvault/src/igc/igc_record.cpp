@@ -3,10 +3,9 @@
 // which gives exactly what the standard conversions give for digit texts.
 #include "igc/igc_record.h"
 
-#include "igc/igc_fields.h"
 #include "store/sphere.h"
 #include "store/track_time.h"
-#include "tv/platform.h"
+#include "tvigcline/igc_fields.h"
 
 namespace tv::igc {
 
@@ -73,18 +72,8 @@ bool ParseBRecord(std::string_view line, BRecord* out) {
   return true;
 }
 
-bool ParseDateLine(std::string_view line, DateLine* out) {
-  if (!line.starts_with("HFDTE")) return false;
-  const size_t pos = line.substr(5).starts_with("DATE:") ? 10 : 5;
-  out->day = FieldInt(line, pos, 2);
-  out->month = FieldInt(line, pos + 2, 2);
-  out->year = 2000 + FieldInt(line, pos + 4, 2);
-  return true;
-}
-
 int64_t DayStart(const DateLine& date, int32_t biasSeconds) {
-  const int64_t days = PlatformDaysFromCivil(date.year, date.month, date.day);
-  return days * kSecondsPerDay + biasSeconds - int64_t{kGarminEpochUnix};
+  return DaysSinceUnixEpoch(date) * kSecondsPerDay + biasSeconds - int64_t{kGarminEpochUnix};
 }
 
 }  // namespace tv::igc

@@ -1,23 +1,19 @@
 // The records of an IGC flight log that the track store reads, each parsed by
-// a function of one line's bytes: the B (fix) record, the HFDTE date line and
-// the segment separator line.
+// a function of one line's bytes: the B (fix) record, the HFDTE date line
+// (shared with the instrument download, tvigcline) and the segment separator
+// line.
 #ifndef TRACKVAULT_IGC_IGC_RECORD_H
 #define TRACKVAULT_IGC_IGC_RECORD_H
 
 #include <cstdint>
 #include <string_view>
 
+#include "tvigcline/igc_date.h"
+
 namespace tv::igc {
 
 // What ParseLine of the reader reports for a line.
 enum LineKind : int32_t { kOtherLine = 0, kDateLine = 1, kFixLine = 2, kSegmentLine = 3 };
-
-constexpr int32_t kSecondsPerDay = 86400;
-// B records carry the time of day only. A fix whose time of day is more than
-// this much earlier than the previous fix's was taken on the next day: the
-// reader rolls over at midnight, and the export writes a date line wherever
-// that rule would give the wrong day.
-constexpr int32_t kRollOverGap = kSecondsPerDay / 2;
 
 // The segment separator line, as the export writes it ("LXCG", five spaces, "TRX0").
 inline constexpr std::string_view kSegmentSeparator = "LXCG     TRX0";
@@ -30,20 +26,11 @@ struct BRecord {
   double altitude;      // metres: pressure altitude, else GNSS altitude
 };
 
-// A date line's date as written (year 2000 + the two digits).
-struct DateLine {
-  int32_t day, month, year;
-};
-
 // Parses a line that starts with 'B'. False for any other line, and for a B
 // record too short to hold time and position (under 24 bytes) or with
 // anything but digits in its time, latitude or longitude (positions 1-13 and
 // 15-22): a logger that lost power mid-line leaves such a line.
 bool ParseBRecord(std::string_view line, BRecord* out);
-
-// Parses "HFDTEDDMMYY" and the long form "HFDTEDATE:DDMMYY" (a ",NN" flight
-// number may follow). False for a line that does not start with "HFDTE".
-bool ParseDateLine(std::string_view line, DateLine* out);
 
 // True for the segment separator line, the whole line and nothing else.
 inline bool IsSegmentSeparator(std::string_view line) {

@@ -2,8 +2,8 @@
 // from a start position, at most `width` of them, ending early at the end of
 // the line or at a NUL byte. Its value is what the C library's atoi or atof
 // gives for that text: the leading number, 0 when there is none.
-#ifndef TRACKVAULT_IGC_IGC_FIELDS_H
-#define TRACKVAULT_IGC_IGC_FIELDS_H
+#ifndef TVIGCLINE_IGC_FIELDS_H
+#define TVIGCLINE_IGC_FIELDS_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "igc/igc_fields.h"
+#include "tvigcline/igc_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Field conversions: plain digit fields take a fast path whose result equals
 // the standard conversion exactly (a whole number of at most 15 digits is
 // exact in a double); every other field is handed to atoi or atof.
-#include "igc/igc_fields.h"
+#include "tvigcline/igc_fields.h"
 
 #include <cstdlib>
 #include <cstring>
