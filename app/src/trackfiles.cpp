@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gpx_writer.h"
 #include "trackvault/trackvault.h"
 
 namespace tavrel {
@@ -13,45 +14,53 @@ namespace {
 // One format: its extension (lower case, with the dot), a reader that adds
 // the file's contents to the store and a writer of one kind of the store's
 // data (null when the format is not read or not written). Both return true on
-// success.
+// success; on failure they may say what went wrong in *fault.
 struct TrackFormat {
   const char* extension;
   const char* name;
-  bool (*read)(const std::string& path);
-  bool (*write)(const std::string& path, TvtkDataKind kind);
+  bool (*read)(const std::string& path, std::string* fault);
+  bool (*write)(const std::string& path, TvtkDataKind kind, std::string* fault);
   bool tracksOnly;  // the format carries no waypoints or routes
 };
 
-bool ReadNative(const std::string& p) {
+// True once a file of a format that carries routes was read: the store's
+// exports cannot tell whether it holds routes, and it keeps them for good.
+bool g_routesMayBeStored = false;
+
+bool ReadNative(const std::string& p, std::string*) {
   return Load_TVTK(p.c_str()) != 0;
 }
 // A native file holds the whole store, whatever the kind.
-bool WriteNative(const std::string& p, TvtkDataKind) {
+bool WriteNative(const std::string& p, TvtkDataKind, std::string*) {
   return Save_TVTK(p.c_str()) != 0;
 }
 // IGC fixes are UTC; the import places each date at the machine's local
 // standard midnight and takes the store's offset off again, so the offset
 // must be the machine's standard-time bias for the points to come out in UTC.
-bool ReadIgc(const std::string& p) {
+bool ReadIgc(const std::string& p, std::string*) {
   SetTimezoneOffset_TVTK(PlatformTimezoneBias());
   return ReadIGCFile_TVTK(p.c_str(), TVTK_KIND_TRACKS) != 0;
 }
-bool WriteIgc(const std::string& p, TvtkDataKind kind) {
+bool WriteIgc(const std::string& p, TvtkDataKind kind, std::string*) {
   return WriteIGCFile_TVTK(p.c_str(), kind, nullptr, nullptr) != 0;
 }
 // A POT file may hold any of the three kinds; it read when one of them was.
-bool ReadPot(const std::string& p) {
+bool ReadPot(const std::string& p, std::string*) {
   bool any = false;
   for (TvtkDataKind kind : {TVTK_KIND_TRACKS, TVTK_KIND_WAYPOINTS, TVTK_KIND_ROUTES})
     any = ReadPOTFile_TVTK(p.c_str(), kind) || any;
   return any;
 }
 // In WGS 84, which needs no shift.
-bool WritePot(const std::string& p, TvtkDataKind kind) {
+bool WritePot(const std::string& p, TvtkDataKind kind, std::string*) {
   return WritePOTFile_TVTK(p.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0) != 0;
 }
-bool WriteKml(const std::string& p, TvtkDataKind kind) {
+bool WriteKml(const std::string& p, TvtkDataKind kind, std::string*) {
   return WriteKMLFile_TVTK(p.c_str(), kind) != 0;
+}
+// A GPX file holds the whole store, whatever the kind.
+bool WriteGpx(const std::string& p, TvtkDataKind, std::string* fault) {
+  return WriteGpxFile(p, g_routesMayBeStored, fault);
 }
 
 const TrackFormat kFormats[] = {
@@ -59,6 +68,7 @@ const TrackFormat kFormats[] = {
     {".igc", "IGC", ReadIgc, WriteIgc, true},
     {".pot", "POT", ReadPot, WritePot, false},
     {".kml", "KML", nullptr, WriteKml, false},
+    {".gpx", "GPX", nullptr, WriteGpx, false},
 };
 
 std::string Lower(std::string s) {
@@ -108,8 +118,11 @@ bool ReadTrackFile(const std::string& path, std::string* error) {
   // Times are shown in UTC: text formats take no local-time shift (a native
   // file sets its own offset).
   SetTimezoneOffset_TVTK(0);
-  if (!f->read(path)) {
-    *error = "cannot read '" + path + "': not a valid " + f->name + " file";
+  g_routesMayBeStored = g_routesMayBeStored || !f->tracksOnly;
+  std::string fault;
+  if (!f->read(path, &fault)) {
+    *error = "cannot read '" + path +
+             "': " + (fault.empty() ? "not a valid " + std::string(f->name) + " file" : fault);
     return false;
   }
   return true;
@@ -163,8 +176,10 @@ bool WriteTrackFile(const std::string& path, TvtkDataKind kind, std::string* err
     *error = "cannot write '" + path + "': there is no track to write as " + f->name;
     return false;
   }
-  if (!f->write(path, kind)) {
-    *error = "cannot write '" + path + "' as a " + f->name + " file";
+  std::string fault;
+  if (!f->write(path, kind, &fault)) {
+    *error = fault.empty() ? "cannot write '" + path + "' as a " + f->name + " file"
+                           : "cannot write '" + path + "': " + fault;
     return false;
   }
   return true;

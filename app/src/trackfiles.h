@@ -36,8 +36,9 @@ bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
 // one-line reason in *error.
 bool IsWritable(const std::string& path, std::string* error);
 // Writes one kind of the store's data to path in the format of its
-// extension: POT and KML files hold one kind, a native file holds everything
-// and IGC only tracks (another kind fails with a reason in *error).
+// extension: POT and KML files hold one kind, a native or GPX file holds
+// everything and IGC only tracks (another kind fails with a reason in
+// *error).
 bool WriteTrackFile(const std::string& path, TvtkDataKind kind, std::string* error);
 
 }  // namespace tavrel
