@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gpx_reader.h"
 #include "gpx_writer.h"
 #include "trackvault/trackvault.h"
 
@@ -58,6 +59,9 @@ bool WritePot(const std::string& p, TvtkDataKind kind, std::string*) {
 bool WriteKml(const std::string& p, TvtkDataKind kind, std::string*) {
   return WriteKMLFile_TVTK(p.c_str(), kind) != 0;
 }
+bool ReadGpx(const std::string& p, std::string* fault) {
+  return ReadGpxFile(p, fault);
+}
 // A GPX file holds the whole store, whatever the kind.
 bool WriteGpx(const std::string& p, TvtkDataKind, std::string* fault) {
   return WriteGpxFile(p, g_routesMayBeStored, fault);
@@ -68,7 +72,7 @@ const TrackFormat kFormats[] = {
     {".igc", "IGC", ReadIgc, WriteIgc, true},
     {".pot", "POT", ReadPot, WritePot, false},
     {".kml", "KML", nullptr, WriteKml, false},
-    {".gpx", "GPX", nullptr, WriteGpx, false},
+    {".gpx", "GPX", ReadGpx, WriteGpx, false},
 };
 
 std::string Lower(std::string s) {

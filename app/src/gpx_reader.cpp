@@ -1,0 +1,390 @@
+#include "gpx_reader.h"
+
+#include <libxml/xmlreader.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "gpx_names.h"
+#include "store_routes.h"
+#include "store_text.h"
+#include "trackvault/trackvault.h"
+#include "xml_text.h"
+
+namespace tavrel {
+namespace {
+
+// Segment numbers are 16-bit in the store.
+constexpr size_t kMaxSegments = 32767;
+// Lines past 65534 are kept in the text nodes only (XML_PARSE_BIG_LINES).
+constexpr int kReaderOptions =
+    XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
+constexpr long kMaxElementLine = 65534;
+
+struct TrackPoint {
+  double latitude, longitude;  // degrees
+  float altitude;              // metres
+  int32_t time;                // Unix UTC seconds
+  int16_t segment;
+};
+
+struct Waypoint {
+  RoutePoint point;
+  uint16_t radius = 0;
+};
+
+// The names the reader compares, interned in its dictionary so that a
+// pointer comparison tells them apart.
+struct Names {
+  explicit Names(xmlTextReaderPtr r)
+      : gpx(S(r, "gpx")),
+        wpt(S(r, "wpt")),
+        rte(S(r, "rte")),
+        rtept(S(r, "rtept")),
+        trk(S(r, "trk")),
+        trkseg(S(r, "trkseg")),
+        trkpt(S(r, "trkpt")),
+        lat(S(r, "lat")),
+        lon(S(r, "lon")),
+        ele(S(r, "ele")),
+        time(S(r, "time")),
+        name(S(r, "name")),
+        cmt(S(r, "cmt")),
+        desc(S(r, "desc")),
+        extensions(S(r, "extensions")),
+        radius(S(r, "radius")),
+        dst(S(r, "dst")),
+        symbol(S(r, "symbol")),
+        display(S(r, "display")),
+        gpx11(S(r, kGpx11Namespace)),
+        gpx10(S(r, kGpx10Namespace)),
+        tavrel(S(r, kTavrelNamespace)) {}
+  static const xmlChar* S(xmlTextReaderPtr r, const char* s) {
+    return xmlTextReaderConstString(r, reinterpret_cast<const xmlChar*>(s));
+  }
+  const xmlChar *gpx, *wpt, *rte, *rtept, *trk, *trkseg, *trkpt, *lat, *lon, *ele, *time, *name,
+      *cmt, *desc, *extensions, *radius, *dst, *symbol, *display, *gpx11, *gpx10, *tavrel;
+};
+
+class GpxReader {
+ public:
+  explicit GpxReader(xmlTextReaderPtr r) : r_(r), n_(r) {
+    xmlTextReaderSetStructuredErrorHandler(r_, OnError, this);
+  }
+
+  bool Read(std::string* fault) {
+    const bool ok = Document() && Drained() && AddWaypoints() && AddRoutes(routes_, &fault_);
+    if (!ok) *fault = fault_.empty() ? "the file ends early" : fault_;
+    return ok;
+  }
+
+ private:
+  static void OnError(void* self, xmlErrorPtr e) {
+    if (e == nullptr || e->level == XML_ERR_WARNING) return;
+    std::string text = e->message ? e->message : "not well-formed";
+    // The streaming parser reports a file that ends inside an element as
+    // content after the document; outside the epilogue that is a cut file.
+    const auto* parser = static_cast<const xmlParserCtxt*>(e->ctxt);
+    if (e->code == XML_ERR_DOCUMENT_END && parser && parser->instate != XML_PARSER_EPILOG) {
+      text = "the file ends inside an element: it is cut short";
+    }
+    for (char& c : text) c = c == '\n' ? ' ' : c;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    static_cast<GpxReader*>(self)->SetFault(e->line, text);
+  }
+  void SetFault(long line, const std::string& what) {
+    if (fault_.empty()) fault_ = "line " + std::to_string(line) + ": " + what;
+  }
+  // The line of a node: an element past kMaxElementLine tells it by the
+  // text of its first attribute; else the parser's line, a little ahead.
+  long LineOf(xmlNodePtr node) {
+    long line = node ? xmlGetLineNo(node) : -1;
+    if (line > kMaxElementLine && node->type == XML_ELEMENT_NODE && node->properties) {
+      line = xmlGetLineNo(node->properties->children);
+    }
+    return line > 0 ? line : xmlTextReaderGetParserLineNumber(r_);
+  }
+  // Records a fault at the current node (at `line` when one is given);
+  // false.
+  bool Fail(const std::string& what, long line = 0) {
+    SetFault(line > 0 ? line : LineOf(xmlTextReaderCurrentNode(r_)), what);
+    return false;
+  }
+
+  bool Next() { return xmlTextReaderRead(r_) == 1 && fault_.empty(); }
+  int Type() { return xmlTextReaderNodeType(r_); }
+  const xmlChar* Local() { return xmlTextReaderConstLocalName(r_); }
+  bool InGpx() {
+    const xmlChar* ns = xmlTextReaderConstNamespaceUri(r_);
+    return ns == n_.gpx11 || ns == n_.gpx10 || ns == nullptr;
+  }
+  std::string Tag() { return std::string("<") + reinterpret_cast<const char*>(Local()) + ">"; }
+
+  // Calls child() at each child element of the current element, which must
+  // read the child to its end; false on a fault.
+  template <typename F>
+  bool Children(F&& child) {
+    if (xmlTextReaderIsEmptyElement(r_)) return true;
+    while (Next()) {
+      const int type = Type();
+      if (type == XML_READER_TYPE_END_ELEMENT) return true;
+      if (type == XML_READER_TYPE_ELEMENT && !child()) return false;
+    }
+    return false;
+  }
+  bool Skip() {
+    return Children([this] { return Skip(); });
+  }
+  // The text of the current element (of its text children).
+  bool Text(std::string* text) {
+    text->clear();
+    textLine_ = 0;
+    if (xmlTextReaderIsEmptyElement(r_)) return true;
+    while (Next()) {
+      const int type = Type();
+      if (type == XML_READER_TYPE_END_ELEMENT) return true;
+      if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
+          type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
+        if (text->empty()) textLine_ = LineOf(xmlTextReaderCurrentNode(r_));
+        text->append(reinterpret_cast<const char*>(xmlTextReaderConstValue(r_)));
+      } else if (type == XML_READER_TYPE_ELEMENT && !Skip()) {
+        return false;
+      }
+    }
+    return false;
+  }
+  bool Number(const char* what, double* value) {
+    if (!Text(&text_)) return false;
+    if (!ParseXmlDecimal(text_, value))
+      return Fail(std::string(what) + " \"" + text_ + "\" is not a number", textLine_);
+    return true;
+  }
+  bool Code(const char* what, uint16_t* value) {
+    double v = 0;
+    if (!Number(what, &v)) return false;
+    if (v < 0 || v > UINT16_MAX || v != static_cast<uint16_t>(v)) {
+      return Fail(std::string(what) + " " + text_ + " is not a whole number from 0 to 65535",
+                  textLine_);
+    }
+    *value = static_cast<uint16_t>(v);
+    return true;
+  }
+  bool Time(int32_t* time) {
+    if (!Text(&text_)) return false;
+    int64_t t = 0;
+    if (!ParseXmlDateTime(text_, &t)) {
+      return Fail("time \"" + text_ + "\" is not a date and time", textLine_);
+    }
+    if (t < INT32_MIN || t > INT32_MAX) {
+      return Fail("time " + text_ + " is outside the years 1901 to 2038 that the store holds",
+                  textLine_);
+    }
+    *time = static_cast<int32_t>(t);
+    return true;
+  }
+
+  // lat and lon of the current element.
+  bool Position(double* lat, double* lon) {
+    bool haveLat = false, haveLon = false;
+    while (xmlTextReaderMoveToNextAttribute(r_) == 1) {
+      const xmlChar* name = Local();
+      if (name != n_.lat && name != n_.lon) continue;
+      const bool isLat = name == n_.lat;
+      const char* text = reinterpret_cast<const char*>(xmlTextReaderConstValue(r_));
+      double v = 0;
+      const double limit = isLat ? 90 : 180;
+      if (!ParseXmlDecimal(text, &v) || v < -limit || v > limit) {
+        xmlTextReaderMoveToElement(r_);
+        return Fail(std::string(isLat ? "lat" : "lon") + " \"" + text + "\" is not a number from " +
+                    (isLat ? "-90 to 90" : "-180 to 180"));
+      }
+      *(isLat ? lat : lon) = v;
+      (isLat ? haveLat : haveLon) = true;
+    }
+    xmlTextReaderMoveToElement(r_);
+    if (!haveLat || !haveLon) return Fail(Tag() + " without " + (haveLat ? "lon" : "lat"));
+    return true;
+  }
+
+  bool Document() {
+    while (Next() && Type() != XML_READER_TYPE_ELEMENT) {
+    }
+    if (!fault_.empty() || Type() != XML_READER_TYPE_ELEMENT) return false;
+    if (Local() != n_.gpx || !InGpx()) return Fail("not a GPX file: the root element is " + Tag());
+    return Children([this] {
+      if (!InGpx()) return Skip();
+      const xmlChar* name = Local();
+      if (name == n_.trk) return Track();
+      if (name == n_.wpt) return WaypointElement();
+      if (name == n_.rte) return RouteElement();
+      return Skip();
+    });
+  }
+
+  // Reads past the root element, so that what follows it is checked too.
+  bool Drained() {
+    while (Next()) {
+    }
+    return fault_.empty();
+  }
+
+  bool Track() {
+    std::string name;
+    size_t segments = 0;
+    const bool ok = Children([&] {
+      if (!InGpx()) return Skip();
+      if (Local() == n_.name) return Text(&name);
+      if (Local() != n_.trkseg) return Skip();
+      const size_t before = points_.size();
+      if (segments == kMaxSegments) return Fail("a <trk> of more than 32767 segments");
+      const int16_t segment = static_cast<int16_t>(segments + 1);
+      if (!Children([&] {
+            return InGpx() && Local() == n_.trkpt ? TrackPointElement(segment) : Skip();
+          })) {
+        return false;
+      }
+      if (points_.size() > before) ++segments;
+      return true;
+    });
+    return ok && AddTrack(name);
+  }
+
+  bool TrackPointElement(int16_t segment) {
+    TrackPoint p{0, 0, 0, kNoTime, segment};
+    if (points_.size() == INT32_MAX) return Fail("a <trk> of more points than the store holds");
+    if (!Position(&p.latitude, &p.longitude)) return false;
+    double alt = 0;
+    const bool ok = Children([&] {
+      if (!InGpx()) return Skip();
+      if (Local() == n_.ele) return Number("ele", &alt);
+      if (Local() == n_.time) return Time(&p.time);
+      return Skip();
+    });
+    p.altitude = static_cast<float>(alt);
+    points_.push_back(p);
+    return ok;
+  }
+
+  // The body of a wpt or rtept.
+  bool PointElement(RoutePoint* p, uint16_t* radius) {
+    if (!Position(&p->latitude, &p->longitude)) return false;
+    std::string desc;
+    const bool ok = Children([&] {
+      if (!InGpx()) return Skip();
+      const xmlChar* name = Local();
+      if (name == n_.ele) return Number("ele", &p->altitude);
+      if (name == n_.name) return Text(&p->id);
+      if (name == n_.cmt) return Text(&p->comment);
+      if (name == n_.desc) return Text(&desc);
+      if (name == n_.extensions) return Extensions(p, radius);
+      return Skip();
+    });
+    if (p->comment.empty()) p->comment = desc;
+    return ok;
+  }
+  // The store's attributes that GPX has no element for.
+  bool Extensions(RoutePoint* p, uint16_t* radius) {
+    return Children([&] {
+      if (xmlTextReaderConstNamespaceUri(r_) != n_.tavrel) return Skip();
+      const xmlChar* name = Local();
+      if (name == n_.radius) return Code("radius", radius);
+      if (name == n_.symbol) return Code("symbol", &p->symbol);
+      if (name == n_.display) return Code("display", &p->display);
+      if (name != n_.dst) return Skip();
+      double dst = 0;
+      if (!Number("dst", &dst)) return false;
+      p->dst = static_cast<float>(dst);
+      return true;
+    });
+  }
+
+  bool WaypointElement() {
+    Waypoint w;
+    if (!PointElement(&w.point, &w.radius)) return false;
+    waypoints_.push_back(std::move(w));
+    return true;
+  }
+
+  bool RouteElement() {
+    Route route;
+    const bool ok = Children([&] {
+      if (!InGpx()) return Skip();
+      if (Local() == n_.name) return Text(&route.name);
+      if (Local() != n_.rtept) return Skip();
+      RoutePoint p;
+      uint16_t radius = 0;  // route points have none
+      if (!PointElement(&p, &radius)) return false;
+      route.points.push_back(std::move(p));
+      return true;
+    });
+    routes_.push_back(std::move(route));
+    return ok;
+  }
+
+  // Puts the points read into a new track of the store.
+  bool AddTrack(const std::string& name) {
+    AddTrack_TVTK(1);
+    const int32_t t = GetTrackCount_TVTK() - 1;
+    SetTrackName_TVTK(t, StoreText(name, kNameBytes).c_str());
+    const int32_t n = static_cast<int32_t>(points_.size());
+    if (n > 0 && !AllocateTrackDataBuffer_TVTK(t, n)) {
+      return Fail("the store cannot take a track of " + std::to_string(n) + " points");
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const TrackPoint& p = points_[static_cast<size_t>(i)];
+      SetTrackPosition_TVTK(t, i, p.segment, p.latitude, p.longitude, p.altitude);
+      SetTrackUnixUTC_TVTK(t, i, p.time);
+    }
+    if (n > 0) UpdateDistance_TVTK(t, 0.0);
+    std::vector<TrackPoint>().swap(points_);
+    return true;
+  }
+
+  bool AddWaypoints() {
+    if (waypoints_.empty()) return true;
+    const int32_t first = GetWaypointCount_TVTK();
+    const int32_t n = static_cast<int32_t>(waypoints_.size());
+    AddWaypointBuffer_TVTK(n);
+    if (GetWaypointCount_TVTK() != first + n) {
+      fault_ = "the store cannot take " + std::to_string(n) + " waypoints";
+      return false;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const Waypoint& w = waypoints_[static_cast<size_t>(i)];
+      const RoutePoint& p = w.point;
+      SetWaypointData_TVTK(first + i, StoreText(p.id, kNameBytes).c_str(),
+                           StoreText(p.comment, kCommentBytes).c_str(), p.latitude, p.longitude,
+                           p.altitude, w.radius, p.dst, p.symbol, p.display);
+    }
+    return true;
+  }
+
+  xmlTextReaderPtr r_;
+  const Names n_;
+  std::string fault_;
+  std::string text_;                // the text of the last number or time read
+  long textLine_ = 0;               // the line of the last text read, 0 for none
+  std::vector<TrackPoint> points_;  // of the track being read
+  std::vector<Waypoint> waypoints_;
+  std::vector<Route> routes_;
+};
+
+// Keeps libxml2 from printing what it reports outside a reader's handler.
+void Silent(void*, const char*, ...) {}
+
+}  // namespace
+
+bool ReadGpxFile(const std::string& path, std::string* fault) {
+  xmlSetGenericErrorFunc(nullptr, Silent);
+  xmlTextReaderPtr r = xmlReaderForFile(path.c_str(), nullptr, kReaderOptions);
+  if (r == nullptr) {
+    *fault = "cannot open the file";
+    return false;
+  }
+  bool ok = GpxReader(r).Read(fault);
+  xmlFreeTextReader(r);
+  return ok;
+}
+
+}  // namespace tavrel
