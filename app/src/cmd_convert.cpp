@@ -37,6 +37,6 @@ int Convert(const tavrel::Args& given) {
 }  // namespace
 
 TAVREL_COMMAND(convert, "convert",
-               "convert IN OUT [--waypoints|--routes]  convert by extension: reads .tvk .igc .pot, "
-               "writes .tvk .igc .pot .kml",
+               "convert IN OUT [--waypoints|--routes]  convert by extension: reads .tvk .igc .pot "
+               ".gpx, writes .tvk .igc .pot .kml .gpx",
                Convert);
