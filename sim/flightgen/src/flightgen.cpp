@@ -1,4 +1,5 @@
-// The flight simulator: one step a second through ground, glide and climb.
+// The flight simulator: one step a second through ground, glide and climb,
+// and the logger that records every interval-th step.
 #include "flightgen/flightgen.h"
 
 #include <algorithm>
@@ -16,9 +17,17 @@ constexpr double kGlideFloor = 100.0;
 // A thermal whose top is this close above the glider is not worth circling.
 constexpr double kMinClimb = 50.0;
 
+// Seed offset of the logger's position noise, so that a flight without it
+// keeps the positions it has always had for its seed.
+constexpr uint32_t kPositionNoiseSeed = 0x5eed;
+
 class Simulator {
  public:
-  explicit Simulator(const Params& p) : p_(p), plane_(p.start_lat, p.start_lon), noise_(p.seed) {
+  explicit Simulator(const Params& p)
+      : p_(p),
+        plane_(p.start_lat, p.start_lon),
+        noise_(p.seed),
+        position_noise_(p.seed + kPositionNoiseSeed) {
     flight_.thermals = p.thermals.empty() ? DefaultThermals(p, plane_) : p.thermals;
     Vec toward = FromBearing(p.wind_from + 180.0) * p.wind_speed;
     wind_ = toward;
@@ -29,13 +38,15 @@ class Simulator {
   }
 
   Flight Run() {
-    int64_t n = p_.fixes > 0 ? p_.fixes : std::max(0, p_.duration) + int64_t{1};
+    int64_t interval = std::max(1, p_.interval);
+    int64_t fixes = p_.fixes > 0 ? p_.fixes : std::max(0, p_.duration) / interval + 1;
+    int64_t n = (fixes - 1) * interval + 1;  // steps, the last one logged
     int64_t ground = std::min<int64_t>(std::max(0, p_.ground_seconds), (n - 1) / 4);
     takeoff_ = ground;
     land_ = n - 1 - ground;
     alt_ = p_.takeoff_alt;
     Begin(Phase::kGround, 0);
-    flight_.fixes.reserve(static_cast<size_t>(n));
+    flight_.fixes.reserve(static_cast<size_t>(fixes));
     for (int64_t i = 0; i < n; ++i) {
       if (i > takeoff_ && i <= land_) {
         Airborne(i);
@@ -43,7 +54,7 @@ class Simulator {
         if (phase_ != Phase::kGround) Switch(Phase::kGround, i - 1);
         alt_ = p_.landing_alt;
       }
-      Record(i);
+      Record(i, i % interval == 0);
       if (i == takeoff_ && land_ > takeoff_) StartGlide(i, 0);
     }
     End(n - 1);
@@ -123,13 +134,25 @@ class Simulator {
     if (phase_ == Phase::kGlide) current_.distance += Length(ground);
   }
 
-  void Record(int64_t i) {
+  // Logs step i when `logged`; the altitude noise is drawn every step, so
+  // that the flight flown is the same at every logging interval.
+  void Record(int64_t i, bool logged) {
+    double gps_noise = noise_.Next();
+    if (!logged) return;
     Fix f;
     f.utc = t0_ + i;
-    f.lat = plane_.Lat(pos_);
-    f.lon = plane_.Lon(pos_);
+    Vec at = pos_;
+    if (p_.position_noise > 0.0) {
+      at = at + Vec{position_noise_.Gauss(), position_noise_.Gauss()} * p_.position_noise;
+    }
+    f.lat = plane_.Lat(at);
+    f.lon = plane_.Lon(at);
+    if (p_.igc_rounding) {
+      f.lat = IgcRounded(f.lat);
+      f.lon = IgcRounded(f.lon);
+    }
     f.pressure_alt = static_cast<int32_t>(std::lround(alt_ + kBaroOffset));
-    f.gps_alt = static_cast<int32_t>(std::lround(alt_ + noise_.Next()));
+    f.gps_alt = static_cast<int32_t>(std::lround(alt_ + gps_noise));
     flight_.fixes.push_back(f);
   }
 
@@ -154,7 +177,7 @@ class Simulator {
 
   const Params& p_;
   Plane plane_;
-  Noise noise_;
+  Noise noise_, position_noise_;
   Flight flight_;
   Vec wind_, pos_;
   double radius_ = 0.0, alt_ = 0.0, heading_ = 0.0;

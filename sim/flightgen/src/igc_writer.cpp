@@ -64,6 +64,11 @@ const char* PhaseName(Phase phase) {
 
 }  // namespace
 
+double IgcRounded(double degrees) {
+  double thousandths = static_cast<double>(std::lround(std::fabs(degrees) * 60000.0));
+  return std::copysign(thousandths / 60000.0, degrees);
+}
+
 std::string ToIgc(const Params& params, const Flight& flight) {
   std::string out = Header(params);
   out.reserve(out.size() + flight.fixes.size() * 37);

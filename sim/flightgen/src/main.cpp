@@ -23,6 +23,8 @@ const char kUsage[] =
     "  --airspeed M/S --sink M/S  glider speed and still-air sink (10, 1)\n"
     "  --circle S                 seconds per circle (22)\n"
     "  --duration S | --fixes N   length of the flight (3600 s)\n"
+    "  --interval S               seconds between fixes (1)\n"
+    "  --noise M                  GPS position noise, standard deviation per axis (0 m)\n"
     "  --seed N                   noise and default thermals (1)\n"
     "  --truth FILE               also write the ground truth (episodes) to FILE\n";
 
@@ -88,6 +90,10 @@ bool Apply(const std::string& opt, const std::string& v, flightgen::Params& p, s
     p.duration = std::atoi(v.c_str());
   else if (opt == "--fixes")
     p.fixes = std::atoi(v.c_str());
+  else if (opt == "--interval")
+    p.interval = std::atoi(v.c_str());
+  else if (opt == "--noise")
+    p.position_noise = x;
   else if (opt == "--seed")
     p.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
   else if (opt == "--truth")
@@ -119,8 +125,11 @@ int main(int argc, char** argv) {
     }
     ++i;
   }
-  if (params.airspeed <= 0.0 || params.circle_period <= 0.0) {
-    std::fprintf(stderr, "flightgen: airspeed and circle time must be positive\n");
+  if (params.airspeed <= 0.0 || params.circle_period <= 0.0 || params.interval < 1 ||
+      params.position_noise < 0.0) {
+    std::fprintf(stderr,
+                 "flightgen: airspeed, circle time and interval must be positive, noise not "
+                 "negative\n");
     return 2;
   }
   flightgen::Flight flight = flightgen::Generate(params);

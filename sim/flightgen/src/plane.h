@@ -63,6 +63,12 @@ class Noise {
     state_ ^= state_ << 5;
     return static_cast<double>(state_) / 2147483648.0 - 1.0;
   }
+  // Standard normal, by the Box-Muller transform of two uniform draws.
+  double Gauss() {
+    double u = (Next() + 1.0) / 2.0;
+    double v = (Next() + 1.0) / 2.0;
+    return std::sqrt(-2.0 * std::log(1.0 - u)) * std::cos(2.0 * kPi * v);
+  }
 
  private:
   uint32_t state_;

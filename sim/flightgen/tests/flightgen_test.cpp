@@ -124,6 +124,74 @@ TEST(FlightgenTest, IgcTextHasHeaderAndFixedWidthBRecordsWithCrLf) {
   EXPECT_EQ(lines, 10u + 5u);
 }
 
+TEST(FlightgenTest, LogsEveryIntervalOverTheSameFlight) {
+  flightgen::Params p;
+  p.duration = 1800;
+  const flightgen::Flight every_second = flightgen::Generate(p);
+  for (int interval : {2, 5}) {
+    SCOPED_TRACE(interval);
+    p.interval = interval;
+    const flightgen::Flight f = flightgen::Generate(p);
+    ASSERT_EQ(f.fixes.size(), static_cast<size_t>(1800 / interval + 1));
+    for (size_t i = 0; i < f.fixes.size(); ++i) {
+      const flightgen::Fix& a = f.fixes[i];
+      const flightgen::Fix& b = every_second.fixes[i * static_cast<size_t>(interval)];
+      ASSERT_EQ(a.utc, b.utc);
+      ASSERT_EQ(a.lat, b.lat);
+      ASSERT_EQ(a.pressure_alt, b.pressure_alt);
+    }
+    ASSERT_EQ(f.episodes.size(), every_second.episodes.size());
+    EXPECT_EQ(f.episodes.back().end, f.fixes.back().utc);
+  }
+}
+
+// The logged positions scatter around the flown ones by the noise asked
+// for, and nothing else about the flight changes.
+TEST(FlightgenTest, PositionNoiseHasTheGivenSpread) {
+  flightgen::Params p;
+  p.duration = 3600;
+  const flightgen::Flight clean = flightgen::Generate(p);
+  p.position_noise = 3.0;
+  const flightgen::Flight noisy = flightgen::Generate(p);
+  ASSERT_EQ(noisy.fixes.size(), clean.fixes.size());
+  double sum_east = 0.0, sum_north = 0.0, squares = 0.0;
+  for (size_t i = 0; i < clean.fixes.size(); ++i) {
+    double east, north;
+    Offset(clean.fixes[i], noisy.fixes[i], east, north);
+    sum_east += east;
+    sum_north += north;
+    squares += east * east + north * north;
+    ASSERT_EQ(noisy.fixes[i].pressure_alt, clean.fixes[i].pressure_alt);
+  }
+  const double n = static_cast<double>(clean.fixes.size());
+  EXPECT_NEAR(std::sqrt(squares / (2.0 * n)), 3.0, 0.15);
+  EXPECT_NEAR(sum_east / n, 0.0, 0.2);
+  EXPECT_NEAR(sum_north / n, 0.0, 0.2);
+  EXPECT_EQ(flightgen::TruthText(noisy), flightgen::TruthText(clean));
+}
+
+// Rounded positions are whole thousandths of a minute, the very values the
+// IGC text carries.
+TEST(FlightgenTest, IgcRoundingKeepsWhatTheIgcFileHolds) {
+  flightgen::Params p;
+  p.duration = 600;
+  p.start_lat = -33.5;
+  p.start_lon = -70.25;
+  p.position_noise = 1.5;
+  const std::string igc = flightgen::ToIgc(p, flightgen::Generate(p));
+  p.igc_rounding = true;
+  const flightgen::Flight f = flightgen::Generate(p);
+  EXPECT_EQ(flightgen::ToIgc(p, f), igc);
+  for (const flightgen::Fix& fix : f.fixes) {
+    for (double deg : {fix.lat, fix.lon}) {
+      const double thousandths = deg * 60000.0;
+      ASSERT_NEAR(thousandths, std::round(thousandths), 1e-6) << deg;
+    }
+  }
+  EXPECT_EQ(flightgen::IgcRounded(-0.5 / 60000.0 - 1e-12), -1.0 / 60000.0);
+  EXPECT_EQ(flightgen::IgcRounded(10.12345), 607407.0 / 60000.0);
+}
+
 TEST(FlightgenTest, SameSeedSameFlight) {
   flightgen::Params p;
   p.duration = 600;
