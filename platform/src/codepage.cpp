@@ -78,7 +78,9 @@ int32_t Convert(int32_t which, const char* to, const char* in, size_t n, char* o
                 const char* replacement, size_t replacementLen) {
   if (!in || !out) return -1;
   iconv_t cd = iconv_open(to, Resolve(which).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open(to, "UTF-8");
+  // A locale whose character set iconv lacks is read as UTF-8; a converter
+  // that could not be made (no memory) fails the conversion.
+  if (cd == reinterpret_cast<iconv_t>(-1) && errno == EINVAL) cd = iconv_open(to, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
   char* src = const_cast<char*>(in);
   size_t srcLeft = n;

@@ -93,8 +93,11 @@ extern "C" OleStr OleStrFromAnsi(const char* text, uint32_t maxBytes) {
     if (!text) return OleStrAlloc(nullptr, 0);
     const size_t n = strnlen(text, maxBytes);
     std::vector<uint16_t> units(n + 1);
-    int32_t got = PlatformToUtf16(TV_CP_ANSI, text, n, units.data(), units.size());
-    return OleStrAlloc(units.data(), got > 0 ? static_cast<uint32_t>(got) : 0);
+    const int32_t got = PlatformToUtf16(TV_CP_ANSI, text, n, units.data(), units.size());
+    // The buffer holds any conversion: only a converter that could not be
+    // made fails it.
+    if (got < 0) return OleStr{nullptr};
+    return OleStrAlloc(units.data(), static_cast<uint32_t>(got));
   });
 }
 
