@@ -64,17 +64,17 @@ int32_t HasFixes(const char* path) {
 
 int32_t ReadIgcFile(TrackStore& store, const char* path, int32_t kind) {
   if (kind != TVTK_KIND_TRACKS) return HasFixes(path);
+  // The new track goes again unless the import completes, also when memory
+  // runs out half way (std::bad_alloc goes on).
+  UndoUnlessKept undo(store);
   TrackFiller filler(store);
-  const bool loaded = filler.Load(path);
+  if (!filler.Load(path) || filler.count() == 0) return 0;
   const int32_t track = filler.track();
-  if (!loaded || filler.count() == 0) {
-    if (track >= 0) store.DeleteTrack(track);
-    return 0;
-  }
   store.TrimTrackData(track, filler.count());
   store.SetTrackName(track, kTrackName);
   store.SetTrackSegmentCount(track, filler.lastSegment());
   store.UpdateDistance(track, 0.0);
+  undo.Keep();
   return 1;
 }
 

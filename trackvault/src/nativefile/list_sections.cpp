@@ -1,6 +1,7 @@
 // The waypoint and route sections: records of the version's size, decoded
 // into the store's 120-byte records through its setters.
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "nativefile/native_records.h"
@@ -31,25 +32,26 @@ void ReadRoutePoints(TrackStore& store, ByteSource& in, int32_t r, int32_t count
     point = MakeRouteData(f.id, f.comment, f.latitude, f.longitude, f.altitude, f.dst, f.symbol,
                           f.display);
   }
-  store.AppendRouteData(r, points.data(), n);
+  if (!store.AppendRouteData(r, points.data(), n)) throw std::bad_alloc();
 }
 
 }  // namespace
 
-void ReadWaypointSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v) {
+void ReadWaypointSection(TrackStore& store, ByteSource& in, uint32_t offset,
+                         const VersionLayout& v) {
   if (offset == 0) return;
   in.Seek(offset);
   const int32_t n = ReadCount(in, v.waypointSize);
   const int32_t before = store.GetWaypointCount();
   if (n == 0) return;
   const int32_t first = store.AddWaypointBuffer(n);
-  if (store.GetWaypointCount() != before + n) return;
+  if (store.GetWaypointCount() != before + n) throw std::bad_alloc();
   uint8_t record[kMaxRecord];
   for (int32_t k = 0; k < n; ++k) {
     in.Read(record, v.waypointSize);
     const PointFields f = DecodeWaypointRecord(record, v.waypointSize, false);
-    store.SetWaypointData(first + k, f.id, f.comment, f.latitude, f.longitude, f.altitude,
-                          f.radius, f.dst, f.symbol, f.display);
+    store.SetWaypointData(first + k, f.id, f.comment, f.latitude, f.longitude, f.altitude, f.radius,
+                          f.dst, f.symbol, f.display);
   }
 }
 
@@ -62,13 +64,14 @@ void ReadRouteSection(TrackStore& store, ByteSource& in, uint32_t offset, const 
   in.Read(headers.data(), sizeof(TrackFileRouteHeader) * headers.size());
   const int32_t first = store.GetRouteCount();
   for (const auto& h : headers) {
-    if (!store.AddRoute()) return;
+    if (!store.AddRoute()) throw std::bad_alloc();
     char name[kCommentSize + 1] = {};
     std::memcpy(name, h.name, kCommentSize);
     store.SetRouteName(store.GetRouteCount() - 1, name);
   }
   for (int32_t k = 0; k < n; ++k) {
-    ReadRoutePoints(store, in, first + k, headers[static_cast<size_t>(k)].pointCount, v.waypointSize);
+    ReadRoutePoints(store, in, first + k, headers[static_cast<size_t>(k)].pointCount,
+                    v.waypointSize);
   }
 }
 

@@ -28,6 +28,8 @@ int32_t SaveNativeFile(const TrackStore& store, const char* path);
 
 // Appends the contents of a file image to the store. 1 when the header is
 // valid (whatever the sections held), 0 otherwise with the store unchanged.
+// When the store has no memory for a record, std::bad_alloc leaves it and
+// the store is as it was before the load.
 int32_t LoadNativeBytes(TrackStore& store, const uint8_t* data, size_t size);
 
 // Loads the regular file at path as LoadNativeBytes loads an image, reading

@@ -33,17 +33,21 @@ bool LayoutOf(int32_t version, VersionLayout* layout) {
 
 namespace {
 
-// Appends what the source holds; 1 when its header is valid.
+// Appends what the source holds; 1 when its header is valid. Records the
+// store has no memory for end the load with std::bad_alloc, the store as it
+// was.
 int32_t LoadNative(TrackStore& store, ByteSource& in) {
   TrackFileHeader header;
   if (in.Read(&header, sizeof header) != sizeof header) return 0;
   VersionLayout layout;
   if (std::memcmp(header.magic, kMagic, kMagicLength) != 0) return 0;
   if (!LayoutOf(header.version, &layout)) return 0;
+  UndoUnlessKept undo(store);  // memory running out half way
   if (layout.readsTimezone) store.SetTimezoneOffset(header.timezoneOffset);
   ReadTrackSection(store, in, header.trackOffset, layout);
   ReadWaypointSection(store, in, header.waypointOffset, layout);
   ReadRouteSection(store, in, header.routeOffset, layout);
+  undo.Keep();
   return 1;
 }
 

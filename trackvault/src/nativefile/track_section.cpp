@@ -1,6 +1,7 @@
 // The track section: one track of old small points (versions up to 5) or a
 // count of tracks with 44-byte points (versions 6 to 8).
 #include <cstring>
+#include <new>
 
 #include "nativefile/native_records.h"
 #include "nativefile/native_sections.h"
@@ -14,13 +15,14 @@ constexpr char kOldTrackName[] = "TRACK LOG";
 void ReadOneTrack(TrackStore& store, ByteSource& in, size_t pointSize) {
   int32_t n = 0;
   if (!in.ReadInt(&n) || n <= 0) return;
-  if (!store.AddTrack(1)) return;
+  if (!store.AddTrack(1)) throw std::bad_alloc();
   const int32_t t = store.GetTrackCount() - 1;
   store.SetTrackName(t, kOldTrackName);
   int32_t segments = 0;
   in.ReadInt(&segments);
   n = in.Bound(n, pointSize);
   TrackData* pts = n > 0 ? store.AllocateTrackDataToFill(t, n) : nullptr;
+  if (n > 0 && !pts) throw std::bad_alloc();
   if (pts) {
     uint8_t record[32];
     for (int32_t p = 0; p < n; ++p) {
@@ -41,12 +43,8 @@ void ReadTrack(TrackStore& store, ByteSource& in, int32_t t) {
   const int32_t n = h.pointCount > 0 ? in.Bound(h.pointCount, sizeof(TrackData)) : 0;
   // The points come straight from the source; only what it lacks is zeroed.
   TrackData* pts = n > 0 ? store.AllocateTrackDataToFill(t, n) : nullptr;
-  const size_t bytes = sizeof(TrackData) * static_cast<size_t>(n);
-  if (pts) {
-    in.Read(pts, bytes);
-  } else {
-    in.Skip(bytes);  // no memory for them: the next track still starts after them
-  }
+  if (n > 0 && !pts) throw std::bad_alloc();
+  if (pts) in.Read(pts, sizeof(TrackData) * static_cast<size_t>(n));
   store.SetTrackSegmentCount(t, h.segmentCount);
 }
 
@@ -55,7 +53,8 @@ void ReadManyTracks(TrackStore& store, ByteSource& in) {
   if (!in.ReadInt(&n) || n <= 0) return;
   n = in.Bound(n, sizeof(TrackFileTrackHeader));
   const int32_t first = store.GetTrackCount();
-  if (n == 0 || !store.AddTrack(n)) return;
+  if (n == 0) return;
+  if (!store.AddTrack(n)) throw std::bad_alloc();
   for (int32_t k = 0; k < n && in.Left() > 0; ++k) ReadTrack(store, in, first + k);
 }
 

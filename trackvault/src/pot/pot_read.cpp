@@ -65,8 +65,7 @@ void ShrinkIfSparse(PotPoints& pts) {
 
 void ReadTrack(TrackStore& store, IFTxtFile& file, size_t bound) {
   PotPoints pts;
-  pts.data.reset(new (std::nothrow) TrackData[bound]);
-  if (!pts.data) return;
+  pts.data.reset(new TrackData[bound]);
   pts.capacity = bound;
   int32_t previous = kNoTrackAddress;
   int16_t segment = 0;
@@ -88,7 +87,7 @@ void ReadTrack(TrackStore& store, IFTxtFile& file, size_t bound) {
   });
   if (pts.count == 0) return;
   ShrinkIfSparse(pts);
-  store.AddTrack(1);
+  if (!store.AddTrack(1)) throw std::bad_alloc();
   const int32_t t = store.GetTrackCount() - 1;
   store.SetTrackName(t, "POT TRACK");
   Track* track = store.GetTrack(t);
@@ -110,7 +109,7 @@ void ReadWaypoints(TrackStore& store, IFTxtFile& file) {
     found.push_back({SplitPotText(rec.text), rec.latitude, rec.longitude, rec.altitude,
                      static_cast<uint16_t>(rec.radius)});
   });
-  store.AllocateWaypointBuffer(static_cast<int32_t>(found.size()));
+  if (!store.AllocateWaypointBuffer(static_cast<int32_t>(found.size()))) throw std::bad_alloc();
   for (size_t i = 0; i < found.size(); ++i) {
     const PotWaypoint& w = found[i];
     store.SetWaypointData(static_cast<int32_t>(i), w.text.id, w.text.comment, w.latitude,
@@ -127,11 +126,12 @@ RouteData MakeRoutePoint(const PotRecord& rec) {
 // Appends one route named "ROUTE-%02d" after the new route count.
 void AddPotRoute(TrackStore& store, const std::vector<RouteData>& points) {
   const int32_t count = store.AddRoute();
-  if (count < 1) return;
+  if (count < 1) throw std::bad_alloc();
   char name[32];
   std::snprintf(name, sizeof name, "ROUTE-%02d", count);
   store.SetRouteName(count - 1, name);
-  store.AppendRouteData(count - 1, points.data(), static_cast<int32_t>(points.size()));
+  if (!store.AppendRouteData(count - 1, points.data(), static_cast<int32_t>(points.size())))
+    throw std::bad_alloc();
 }
 
 void ReadRoutes(TrackStore& store, IFTxtFile& file) {
@@ -157,9 +157,13 @@ int32_t ReadPotFile(TrackStore& store, const char* path, int32_t kind) {
   if (!file.Open(path)) return 0;
   const int32_t lines = file.GetLineCount();
   if (lines == 0) return 0;
+  // Memory running out half way (std::bad_alloc goes on) leaves the store
+  // as it was: routes already added go again.
+  UndoUnlessKept undo(store);
   if (kind == TVTK_KIND_TRACKS) ReadTrack(store, file, TrackPointBound(path, lines));
   if (kind == TVTK_KIND_WAYPOINTS) ReadWaypoints(store, file);
   if (kind == TVTK_KIND_ROUTES) ReadRoutes(store, file);
+  undo.Keep();
   file.Close();
   return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace tv {
@@ -59,6 +60,24 @@ void TrackStore::DeleteTrackAll() {
   tracks_.shrink_to_fit();
 }
 
+StoreMark TrackStore::Mark() const {
+  return StoreMark{GetTrackCount(), waypointCount_, GetRouteCount(), timezoneOffset_};
+}
+
+void TrackStore::RollBack(const StoreMark& mark) noexcept {
+  // Shrinking a vector never allocates; the waypoint array keeps its room.
+  if (GetTrackCount() > mark.tracks) {
+    const size_t n = static_cast<size_t>(mark.tracks);
+    tracks_.resize(n);
+    hints_.resize(n);
+    staleDistances_.resize(n);
+  }
+  if (waypointCount_ > mark.waypoints) waypointCount_ = mark.waypoints;
+  if (waypointCount_ == 0) waypoints_.reset();
+  if (GetRouteCount() > mark.routes) routes_.resize(static_cast<size_t>(mark.routes));
+  timezoneOffset_ = mark.timezoneOffset;
+}
+
 int32_t TrackStore::DeleteTrack(int32_t i) {
   if (!ValidTrack(i)) return 0;
   if (tracks_.size() == 1) {
@@ -80,12 +99,12 @@ int32_t TrackStore::AllocateTrackDataBuffer(int32_t i, int32_t n) {
 
 TrackData* TrackStore::AllocateTrackDataToFill(int32_t i, int32_t n) {
   if (!ValidTrack(i) || n < 1) return nullptr;
+  // Made before the old points go: a failure leaves the track as it was.
+  std::unique_ptr<TrackData[]> points(new (std::nothrow) TrackData[static_cast<size_t>(n)]);
+  if (!points) return nullptr;
   Track& t = tracks_[static_cast<size_t>(i)];
-  t.points.reset();
-  t.pointCount = 0;
+  t.points = std::move(points);
   staleDistances_[static_cast<size_t>(i)] = 0;  // the old points are gone
-  t.points.reset(new (std::nothrow) TrackData[static_cast<size_t>(n)]);
-  if (!t.points) return nullptr;
   t.pointCount = n;
   t.segmentCount = 1;
   return t.points.get();

@@ -24,12 +24,23 @@
 
 namespace tv {
 
+// The counts of what the store holds and its timezone offset, taken before
+// a reader appends, so that a read that fails half way can be undone.
+struct StoreMark {
+  int32_t tracks, waypoints, routes, timezoneOffset;
+};
+
 class TrackStore {
  public:
   TrackStore();  // empty; timezone offset from the platform's zone
   ~TrackStore();
   TrackStore(const TrackStore&) = delete;
   TrackStore& operator=(const TrackStore&) = delete;
+
+  StoreMark Mark() const;
+  // Drops the tracks, waypoints and routes appended since the mark and puts
+  // its timezone offset back; never allocates.
+  void RollBack(const StoreMark& mark) noexcept;
 
   // ---- Tracks ----
   int32_t GetTrackCount() const { return static_cast<int32_t>(tracks_.size()); }
@@ -146,6 +157,25 @@ TrackStore& TheStore();
 // of text; the getter clears buffer[size] and copies at most size - 2 bytes.
 void SetTextField(char* field, int32_t fieldSize, const char* text);
 void GetTextField(const char* field, int32_t fieldSize, char* buffer, int32_t size);
+
+// Puts the store back to how it was at construction when it goes out of
+// scope before Keep: a reader that fails half way, memory running out
+// included, leaves the store as it was.
+class UndoUnlessKept {
+ public:
+  explicit UndoUnlessKept(TrackStore& store) : store_(store), mark_(store.Mark()) {}
+  ~UndoUnlessKept() {
+    if (!kept_) store_.RollBack(mark_);
+  }
+  UndoUnlessKept(const UndoUnlessKept&) = delete;
+  UndoUnlessKept& operator=(const UndoUnlessKept&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  TrackStore& store_;
+  StoreMark mark_;
+  bool kept_ = false;
+};
 
 }  // namespace tv
 

@@ -45,10 +45,14 @@ int32_t TrackStore::AddWaypointBuffer(int32_t n) {
 
 int32_t TrackStore::AllocateWaypointBuffer(int32_t n) {
   if (n < 0) return 0;
-  DeleteWaypointAll();
-  if (n == 0) return 1;
-  waypoints_.reset(new (std::nothrow) Waypoint[static_cast<size_t>(n)]());
-  if (!waypoints_) return 0;
+  if (n == 0) {
+    DeleteWaypointAll();
+    return 1;
+  }
+  // Made before the old waypoints go: a failure leaves them as they were.
+  std::unique_ptr<Waypoint[]> fresh(new (std::nothrow) Waypoint[static_cast<size_t>(n)]());
+  if (!fresh) return 0;
+  waypoints_ = std::move(fresh);
   waypointCount_ = n;
   return 1;
 }
