@@ -1,0 +1,255 @@
+#include "flytec_sim/flytec_sim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+namespace flytec_sim {
+namespace {
+
+constexpr int64_t kNsPerMs = 1000000;
+constexpr int64_t kNsPerSecond = 1000 * kNsPerMs;
+// Bits on the wire per byte: start bit, 8 data bits, stop bit.
+constexpr int64_t kBitsPerByte = 10;
+// Bytes written at once when paced: about 2 ms of the wire.
+constexpr size_t kPacedChunk = kSimBaud / kBitsPerByte / 500;
+constexpr size_t kUnpacedChunk = 4096;
+// A host that reads nothing for this long (with the terminal's buffer full)
+// loses what the instrument sends, as a serial line would.
+constexpr int64_t kStuckNs = kNsPerSecond;
+// How often a held answer looks whether the host let go.
+constexpr int64_t kHeldPollNs = 5 * kNsPerMs;
+// Bytes the host sent before its terminal saw the XOFF are not held ones.
+constexpr int64_t kXoffGraceNs = 20 * kNsPerMs;
+// A sentence longer than this is noise: it is dropped.
+constexpr size_t kMaxSentence = 512;
+
+int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * kNsPerSecond + ts.tv_nsec;
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+FlytecSim::FlytecSim(SimConfig config)
+    : instrument_(std::move(config.flights), std::move(config.waypoints)),
+      misbehave_(config.misbehave),
+      paced_(config.paced) {}
+
+FlytecSim::~FlytecSim() {
+  CloseFd(slave_);
+  CloseFd(master_);
+  CloseFd(wake_[0]);
+  CloseFd(wake_[1]);
+}
+
+bool FlytecSim::Open(std::string* error) {
+  auto fail = [&](const char* what) {
+    *error = std::string(what) + ": " + std::strerror(errno);
+    return false;
+  };
+  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return fail("pipe");
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) return fail("posix_openpt");
+  if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return fail("grantpt");
+  const char* name = ::ptsname(master_);
+  if (!name) return fail("ptsname");
+  device_ = name;
+  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave_ < 0) return fail(name);
+  // Raw and at the instrument's speed until a host sets the port up.
+  termios t{};
+  if (::tcgetattr(slave_, &t) != 0) return fail("tcgetattr");
+  ::cfmakeraw(&t);
+  ::cfsetspeed(&t, B57600);
+  if (::tcsetattr(slave_, TCSANOW, &t) != 0) return fail("tcsetattr");
+  const int flags = ::fcntl(master_, F_GETFL);
+  if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0) return fail("fcntl");
+  return true;
+}
+
+int32_t FlytecSim::PortBaud() const {
+  termios t{};
+  if (::tcgetattr(master_, &t) != 0) return 0;
+  return ::cfgetospeed(&t) == B57600 ? kSimBaud : 0;
+}
+
+void FlytecSim::Stop() {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+}
+
+std::vector<Upload> FlytecSim::Uploads() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return instrument_.uploads();
+}
+
+std::vector<SimWaypoint> FlytecSim::Waypoints() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return instrument_.waypoints();
+}
+
+bool FlytecSim::Stopping() {
+  pollfd fds[2] = {{wake_[0], POLLIN, 0}, {watch_, POLLIN, 0}};
+  if (::poll(fds, watch_ >= 0 ? 2 : 1, 0) <= 0) return false;
+  if (fds[0].revents) return true;
+  if (!fds[1].revents) return false;
+  char buf[256];
+  return ::read(watch_, buf, sizeof buf) <= 0;  // what arrives on the watched input is ignored
+}
+
+void FlytecSim::Serve(int watchFd) {
+  watch_ = watchFd;
+  for (;;) {
+    pollfd fds[3] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {watch_, POLLIN, 0}};
+    const int n = ::poll(fds, watch_ >= 0 ? 3 : 2, -1);
+    if (n < 0 && errno != EINTR) return;
+    if (Stopping()) return;
+    if (fds[0].revents & POLLIN) Receive();
+    if (!AnswerSentences()) return;
+    if (fds[0].revents & (POLLHUP | POLLERR)) {
+      // No host holds the port: wait for one without spinning.
+      if (!Pump(NowNs() + 10 * kNsPerMs)) return;
+    }
+  }
+}
+
+void FlytecSim::Receive() {
+  uint8_t buf[512];
+  const ssize_t n = ::read(master_, buf, sizeof buf);
+  if (n <= 0) return;
+  // Bytes sent at another speed reach the instrument as noise.
+  const bool understood = PortBaud() == kSimBaud;
+  const bool holding = holdingSinceNs_ >= 0 && NowNs() - holdingSinceNs_ > kXoffGraceNs;
+  for (ssize_t i = 0; i < n; ++i) {
+    const uint8_t c = buf[i];
+    if (c == kXoff || c == kXon) {
+      hostHolds_ = c == kXoff;
+      continue;
+    }
+    if (holding) held_.fetch_add(1);
+    if (!understood) {
+      heard_.clear();
+      continue;
+    }
+    heard_.push_back(static_cast<char>(c));
+    if (heard_.size() > kMaxSentence) heard_.clear();
+  }
+}
+
+bool FlytecSim::AnswerSentences() {
+  for (;;) {
+    const size_t end = heard_.find('\n');
+    if (end == std::string::npos) return true;
+    std::string sentence = heard_.substr(0, end);
+    heard_.erase(0, end + 1);
+    if (!sentence.empty() && sentence.back() == '\r') sentence.pop_back();
+    const size_t start = sentence.find('$');
+    if (start == std::string::npos) continue;
+    sentence.erase(0, start);
+    std::string answer;
+    size_t stored = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const size_t before = instrument_.waypoints().size();
+      answer = instrument_.Handle(sentence);
+      stored = instrument_.waypoints().size() - before;
+    }
+    if (!SendAnswer(answer)) return false;
+    if (stored > 0 && misbehave_.busyMs > 0 && !Hold(misbehave_.busyMs)) return false;
+  }
+}
+
+bool FlytecSim::SendAnswer(const std::string& answer) {
+  if (misbehave_.silent || answer.empty()) return true;
+  size_t size = answer.size();
+  if (misbehave_.cutAfter >= 0) size = std::min(size, static_cast<size_t>(misbehave_.cutAfter));
+  const auto* data = reinterpret_cast<const uint8_t*>(answer.data());
+  if (misbehave_.pauseAt >= 0 && static_cast<size_t>(misbehave_.pauseAt) < size) {
+    const size_t first = static_cast<size_t>(misbehave_.pauseAt);
+    if (!Send(data, first)) return false;
+    if (!Pump(NowNs() + int64_t{misbehave_.pauseMs} * kNsPerMs)) return false;
+    return Send(data + first, size - first);
+  }
+  return Send(data, size);
+}
+
+bool FlytecSim::Send(const uint8_t* data, size_t n) {
+  const size_t chunk = paced_ ? kPacedChunk : kUnpacedChunk;
+  int64_t due = NowNs();
+  for (size_t sent = 0; sent < n;) {
+    while (hostHolds_) {
+      if (!Pump(NowNs() + kHeldPollNs)) return false;
+      due = NowNs();  // the wire starts anew when the host lets go
+    }
+    const size_t k = std::min(chunk, n - sent);
+    if (paced_) {
+      // A byte is there once its last bit has crossed the wire.
+      due += static_cast<int64_t>(k) * kBitsPerByte * kNsPerSecond / kSimBaud;
+      if (!Pump(due)) return false;
+    }
+    // A host listening at another speed hears nothing it can read.
+    if (PortBaud() == kSimBaud && !Write(data + sent, k)) return false;
+    sent += k;
+  }
+  return true;
+}
+
+bool FlytecSim::Hold(uint32_t ms) {
+  const uint8_t xoff = kXoff;
+  const uint8_t xon = kXon;
+  if (!Write(&xoff, 1)) return false;
+  holdingSinceNs_ = NowNs();
+  const bool served = Pump(holdingSinceNs_ + int64_t{ms} * kNsPerMs);
+  holdingSinceNs_ = -1;
+  return served && Write(&xon, 1);
+}
+
+bool FlytecSim::Write(const uint8_t* data, size_t n) {
+  const int64_t giveUp = NowNs() + kStuckNs;
+  for (size_t done = 0; done < n;) {
+    const ssize_t w = ::write(master_, data + done, n - done);
+    if (w > 0) {
+      done += static_cast<size_t>(w);
+    } else if ((w < 0 && errno != EAGAIN && errno != EINTR) || NowNs() > giveUp) {
+      return true;  // the bytes are lost
+    } else if (!Pump(NowNs() + kNsPerMs)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FlytecSim::Pump(int64_t deadlineNs) {
+  for (;;) {
+    if (Stopping()) return false;
+    const int64_t left = deadlineNs - NowNs();
+    if (left <= 0) return true;
+    pollfd fds[2] = {{wake_[0], POLLIN, 0}, {master_, POLLIN, 0}};
+    timespec ts{left / kNsPerSecond, left % kNsPerSecond};
+    if (::ppoll(fds, 2, &ts, nullptr) > 0 && (fds[1].revents & POLLIN)) Receive();
+    if (fds[1].revents & (POLLHUP | POLLERR)) {
+      // No host: sleep out the wait rather than spin on the hang-up.
+      pollfd wake{wake_[0], POLLIN, 0};
+      const int64_t rest = std::max<int64_t>(0, deadlineNs - NowNs());
+      timespec r{rest / kNsPerSecond, rest % kNsPerSecond};
+      ::ppoll(&wake, 1, &r, nullptr);
+    }
+  }
+}
+
+}  // namespace flytec_sim
