@@ -36,8 +36,9 @@ class IgcReader {
   // also with no fix.
   bool Load(const char* path);
   // Parses one line (without its line end) and returns its LineKind. A date
-  // line sets the day of the following fixes; a fix's time of day more than
-  // 12 hours before the previous fix's since that date line is on the next day.
+  // line sets the day of the following fixes afresh; a fix whose time of day
+  // is more than kRollOverGap before the previous fix's since that date line
+  // is on the next day.
   int32_t ParseLine(std::string_view line);
   // Fixes read by the last Load.
   int32_t GetFixCount() const { return fixCount_; }
