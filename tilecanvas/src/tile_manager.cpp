@@ -64,12 +64,14 @@ bool MapTileManager::LoadMapInfo(const char* path) {
                  h.tileHeight,
                  Clamp32(int64_t(h.columns) * h.tileWidth),
                  Clamp32(int64_t(h.rows) * h.tileHeight)};
-  // Starts from an empty grid, so a map whose tiles cannot be scaled keeps
-  // nothing of the previous map's.
-  scaled_ = Grid{};
-  cacheWidth_ = cacheHeight_ = cacheColumns_ = cacheRows_ = halfColumns_ = halfRows_ = 0;
-  zoom_ = 1.0;
-  SetZoom(1.0);
+  // Zoom 1.0 for the new map. A version-0 file is no map: SetZoom does
+  // nothing and the scaled grid and zoom of the map before stay. A map whose
+  // tiles cannot be scaled keeps nothing of the previous map's grid.
+  if (!SetZoom(1.0) && IsLoaded()) {
+    scaled_ = Grid{};
+    cacheWidth_ = cacheHeight_ = cacheColumns_ = cacheRows_ = halfColumns_ = halfRows_ = 0;
+    zoom_ = 1.0;
+  }
   SetGeoCoordPanframe(h.rect);
   SetDrawSizePanframe(Truncate32(scaled_.mapWidth * zoom_ + 0.5),
                       Truncate32(scaled_.mapHeight * zoom_ + 0.5));

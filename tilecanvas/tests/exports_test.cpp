@@ -120,6 +120,21 @@ TEST_F(Exports, LoadSetsTheRegionToTheWholeMapAndFailuresUnloadIt) {
   EXPECT_EQ(loadMapInfo_TileCnv(nullptr), 0);
 }
 
+TEST_F(Exports, VersionZeroFileKeepsTheScaledSizeAndZoomOfTheMapBefore) {
+  PatternMap map;
+  ASSERT_EQ(loadMapInfo_TileCnv(map.info.c_str()), 1);
+  setZoom_TileCnv(0.5);  // the scaled map: 64 x 48
+  ASSERT_EQ(loadMapInfo_TileCnv(map.dir.write("v0.dat", MapInfoText("png", 0)).c_str()), 1);
+  EXPECT_EQ(IsMapLoaded_TileCnv(), 0);
+  // Without a map the zoom is not applied: the draw size is the scaled map
+  // before at its zoom, 64 x 0.5 by 48 x 0.5.
+  int32_t w = 0, h = 0;
+  GetDrawSizePanframe(&w, &h);
+  EXPECT_EQ(w, kMapWidth / 4);
+  EXPECT_EQ(h, kMapHeight / 4);
+  ExpectRegion(10.0, 48.0, 11.0, 47.0);
+}
+
 TEST_F(Exports, DrawsTheMapWithItsTwoDistanceLabels) {
   PatternMap map;
   ASSERT_EQ(loadMapInfo_TileCnv(map.info.c_str()), 1);
