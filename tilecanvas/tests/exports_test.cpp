@@ -189,6 +189,22 @@ TEST_F(Exports, DisplayPointAndOriginPlaceTheMapAndOffsetPixels) {
   EXPECT_EQ(canvas.At(32, 32), MapColour(64, 48));
 }
 
+TEST_F(Exports, AboveZoomOneTheOriginCountsZoomTimesAndTheOffsetOnce) {
+  PatternMap map;
+  ASSERT_EQ(loadMapInfo_TileCnv(map.info.c_str()), 1);
+  setZoom_TileCnv(2.0);
+  setDispOrigin_TileCnv(100, 50);
+  Canvas canvas(64, 64);
+  ASSERT_EQ(drawMap_TileCnv(canvas.cr, TileCnvRect{0, 0, 64, 64}), 1);
+  // The drawn view: map pixels 100 to 132 across and 50 to 82 down, on 64 x
+  // 64 device pixels. Pixel (0, 0) is 200 - 100 device pixels east and
+  // 100 - 50 south of its corner: map pixel (150, 75).
+  double lat = 0, lon = 0;
+  Pixel2Geocoord_TileCnv(0, 0, &lat, &lon);
+  EXPECT_NEAR(lon, 10.0 + 150.0 / 128.0, 1e-12);
+  EXPECT_NEAR(lat, 48.0 - 75.0 / 96.0, 1e-12);
+}
+
 TEST_F(Exports, ZoomIsRefusedWhenTilesWouldVanish) {
   PatternMap map;
   ASSERT_EQ(loadMapInfo_TileCnv(map.info.c_str()), 1);

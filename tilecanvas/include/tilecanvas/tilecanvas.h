@@ -31,10 +31,15 @@ typedef struct TileCnvRect {
 TILECANVAS_API int32_t Geocoord2Pixel_TileCnv(double latitude, double longitude, double* x,
                                               double* y);
 // Position (degrees) over the view region of pixel (x, y) moved by the view
-// origin less the display offset (the origin in device pixels at zoom above
-// 1). After setDispOrigin_TileCnv or setDispPoint_TileCnv and a draw, origin
-// and offset cancel and (x, y) is a device pixel of the drawn view; without a
-// map the origin is 0.
+// origin less the display offset; without a map the origin is 0. The origin
+// counts in device pixels (scaled-map pixels times the zoom, rounded) at zoom
+// above 1, the offset always in scaled-map pixels. setDispOrigin_TileCnv and
+// setDispPoint_TileCnv set both to one point, and a draw makes the view
+// region the drawn view: at zoom 1 or below they then cancel and (x, y) is a
+// device pixel of the drawn view; above 1 the position lies the offset
+// times (zoom - 1) device pixels further east and south (with an offset of
+// (100, 50) at zoom 2, pixel (0, 0) is 100 pixels east and 50 south of the
+// view's corner).
 TILECANVAS_API void Pixel2Geocoord_TileCnv(int32_t x, int32_t y, double* latitude,
                                            double* longitude);
 // Without a map: sets the view region to these edges (degrees). With a map: nothing.
