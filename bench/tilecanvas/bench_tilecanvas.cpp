@@ -87,7 +87,9 @@ void BM_RebuildCache(benchmark::State& state) {
   m.setViewOrigin({100, 300});  // the cache's block is then the whole 9 x 7 map
   const TileCnvRect rect{0, 0, kWidth, kHeight};
   for (auto _ : state) m.RebuildCache(target.cr, rect);
-  state.counters["tiles"] = double(m.cacheColumns() * m.cacheRows());
+  tilecanvas::ZoomGrid grid{};
+  tilecanvas::GridAtZoom(tilecanvas::Grid{9, 7, 256, 256, 2304, 1792}, kWidth, kHeight, 1.0, &grid);
+  state.counters["tiles"] = double(grid.cacheColumns * grid.cacheRows);
 }
 BENCHMARK(BM_RebuildCache)->Unit(benchmark::kMillisecond);
 

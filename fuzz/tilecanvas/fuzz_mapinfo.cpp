@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.Scroll(25, -17);
   m.SetZoom(size % 2 ? 0.5 : 3.0);
   m.Draw(cr, TileCnvRect{0, 0, 40, 30});
-  m.CenterOn(m.header().rect.north, m.header().rect.east);
+  const GeoRect map = GetGeoCoordPanframe();  // the load set the view region to the map
+  m.CenterOn(map.north, map.east);
   m.Draw(cr, TileCnvRect{0, 0, 40, 30});
   cairo_destroy(cr);
   cairo_surface_destroy(surface);

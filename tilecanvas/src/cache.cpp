@@ -16,16 +16,17 @@ bool MapTileManager::ViewInsideCache() const {
   const int64_t h = int64_t(drawRect_.bottom) - drawRect_.top;
   const int64_t cx = cacheOrigin_.x, cy = cacheOrigin_.y;
   const int64_t ox = viewOrigin_.x, oy = viewOrigin_.y;
-  return cy + int64_t(cacheRows_) * scaled_.tileHeight >= oy + h && cy <= oy &&
-         cx + int64_t(cacheColumns_) * scaled_.tileWidth >= ox + w && cx <= ox;
+  return cy + int64_t(grid_.cacheRows) * grid_.scaled.tileHeight >= oy + h && cy <= oy &&
+         cx + int64_t(grid_.cacheColumns) * grid_.scaled.tileWidth >= ox + w && cx <= ox;
 }
 
 bool MapTileManager::CreateCache(cairo_t* dc) {
-  if (cacheWidth_ < 1 || cacheHeight_ < 1 || cacheWidth_ > kMaxCacheSide ||
-      cacheHeight_ > kMaxCacheSide || int64_t(cacheWidth_) * cacheHeight_ > kMaxCachePixels)
+  if (grid_.cacheWidth < 1 || grid_.cacheHeight < 1 || grid_.cacheWidth > kMaxCacheSide ||
+      grid_.cacheHeight > kMaxCacheSide ||
+      int64_t(grid_.cacheWidth) * grid_.cacheHeight > kMaxCachePixels)
     return false;
   cairo_surface_t* s = cairo_surface_create_similar_image(cairo_get_target(dc), CAIRO_FORMAT_RGB24,
-                                                          cacheWidth_, cacheHeight_);
+                                                          grid_.cacheWidth, grid_.cacheHeight);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return false;
@@ -35,33 +36,34 @@ bool MapTileManager::CreateCache(cairo_t* dc) {
 }
 
 void MapTileManager::CopyTileIntoCache(const Dib* tile, int32_t gx, int32_t gy) {
-  const Cell cell{gx * scaled_.tileWidth, gy * scaled_.tileHeight, scaled_.tileWidth,
-                  scaled_.tileHeight};
+  const Cell cell{gx * grid_.scaled.tileWidth, gy * grid_.scaled.tileHeight, grid_.scaled.tileWidth,
+                  grid_.scaled.tileHeight};
   if (!tile) return FillWhite(cache_, cell);  // the blank tile
   if (zoom_ < 1.0)
     return CopyDibToSurface(cache_, cell, tile, native_.tileWidth, native_.tileHeight);
-  CopyDibToSurface(cache_, cell, tile, scaled_.tileWidth, scaled_.tileHeight);
+  CopyDibToSurface(cache_, cell, tile, grid_.scaled.tileWidth, grid_.scaled.tileHeight);
 }
 
 bool MapTileManager::RebuildCache(cairo_t* dc, const TileCnvRect& rect) {
-  if (!IsLoaded() || !dc || scaled_.tileWidth < 1 || scaled_.tileHeight < 1) return false;
+  if (!IsLoaded() || !dc || grid_.scaled.tileWidth < 1 || grid_.scaled.tileHeight < 1) return false;
   if (!cache_ && !CreateCache(dc)) return false;
-  const int64_t cc = ((int64_t(rect.right) - rect.left) / 2 + viewOrigin_.x) / scaled_.tileWidth;
-  const int64_t cr = ((int64_t(rect.bottom) - rect.top) / 2 + viewOrigin_.y) / scaled_.tileHeight;
+  const int64_t cc =
+      ((int64_t(rect.right) - rect.left) / 2 + viewOrigin_.x) / grid_.scaled.tileWidth;
+  const int64_t cr =
+      ((int64_t(rect.bottom) - rect.top) / 2 + viewOrigin_.y) / grid_.scaled.tileHeight;
   // The cache counts as empty until every tile is in: a rebuild cut short
   // (memory running out) is made again at the next draw.
   cacheOrigin_ = Point{kNoCache, kNoCache};
-  for (int64_t r = cr - halfRows_; r <= cr + halfRows_; ++r) {
-    for (int64_t c = cc - halfColumns_; c <= cc + halfColumns_; ++c) {
+  for (int64_t r = cr - HalfRows(); r <= cr + HalfRows(); ++r) {
+    for (int64_t c = cc - HalfColumns(); c <= cc + HalfColumns(); ++c) {
       Dib* tile = LoadTile(TileIndex(Clamp32(c), Clamp32(r)));
-      CopyTileIntoCache(tile, int32_t(halfColumns_ - cc + c), int32_t(halfRows_ - cr + r));
+      CopyTileIntoCache(tile, int32_t(HalfColumns() - cc + c), int32_t(HalfRows() - cr + r));
       DibDelete(tile);
     }
   }
   // The scaled-map pixel of the first cell's top-left.
-  cacheOrigin_ = Point{Clamp32((cc - halfColumns_) * scaled_.tileWidth),
-                       Clamp32((cr - halfRows_) * scaled_.tileHeight)};
-  cacheCentre_ = Point{Clamp32(cc), Clamp32(cr)};
+  cacheOrigin_ = Point{Clamp32((cc - HalfColumns()) * grid_.scaled.tileWidth),
+                       Clamp32((cr - HalfRows()) * grid_.scaled.tileHeight)};
   return true;
 }
 

@@ -6,11 +6,12 @@ namespace tilecanvas {
 void MapTileManager::MapPixelToGeo(int64_t x, int64_t y, double* latitude,
                                    double* longitude) const {
   const GeoRect& m = header_.rect;
-  *latitude = scaled_.mapHeight != 0
-                  ? m.north - (double(y) / scaled_.mapHeight) * (m.north - m.south)
+  *latitude = grid_.scaled.mapHeight != 0
+                  ? m.north - (double(y) / grid_.scaled.mapHeight) * (m.north - m.south)
                   : 0.0;
-  *longitude =
-      scaled_.mapWidth != 0 ? m.west + (double(x) / scaled_.mapWidth) * (m.east - m.west) : 0.0;
+  *longitude = grid_.scaled.mapWidth != 0
+                   ? m.west + (double(x) / grid_.scaled.mapWidth) * (m.east - m.west)
+                   : 0.0;
 }
 
 void MapTileManager::ComputeViewGeoRect() {
@@ -49,9 +50,10 @@ void MapTileManager::CenterOn(double latitude, double longitude) {
   const GeoRect& m = header_.rect;
   const double lonSpan = m.east - m.west, latSpan = m.north - m.south;
   const int32_t px =
-      lonSpan != 0.0 ? Truncate32((longitude - m.west) / lonSpan * scaled_.mapWidth) : 0;
+      lonSpan != 0.0 ? Truncate32((longitude - m.west) / lonSpan * grid_.scaled.mapWidth) : 0;
   const int32_t py =
-      latSpan != 0.0 ? Truncate32((1.0 - (latitude - m.south) / latSpan) * scaled_.mapHeight) : 0;
+      latSpan != 0.0 ? Truncate32((1.0 - (latitude - m.south) / latSpan) * grid_.scaled.mapHeight)
+                     : 0;
   int32_t left = drawRect_.left, top = drawRect_.top;
   if (zoom_ > 1.0) {
     left = Truncate32(left / zoom_);

@@ -68,37 +68,42 @@ bool MapTileManager::LoadMapInfo(const char* path) {
   // nothing and the scaled grid and zoom of the map before stay. A map whose
   // tiles cannot be scaled keeps nothing of the previous map's grid.
   if (!SetZoom(1.0) && IsLoaded()) {
-    scaled_ = Grid{};
-    cacheWidth_ = cacheHeight_ = cacheColumns_ = cacheRows_ = halfColumns_ = halfRows_ = 0;
+    grid_ = ZoomGrid{};
     zoom_ = 1.0;
   }
   SetGeoCoordPanframe(h.rect);
-  SetDrawSizePanframe(Truncate32(scaled_.mapWidth * zoom_ + 0.5),
-                      Truncate32(scaled_.mapHeight * zoom_ + 0.5));
+  SetDrawSizePanframe(Truncate32(grid_.scaled.mapWidth * zoom_ + 0.5),
+                      Truncate32(grid_.scaled.mapHeight * zoom_ + 0.5));
+  return true;
+}
+
+bool GridAtZoom(const Grid& native, int32_t screenWidth, int32_t screenHeight, double factor,
+                ZoomGrid* out) {
+  if (!std::isfinite(factor) || factor <= 0.0) return false;
+  const double scale = factor <= 1.0 ? factor : 1.0;
+  auto scaledSize = [scale](int32_t v) { return Truncate32(v * scale + 0.5); };
+  ZoomGrid g;
+  g.scaled = Grid{native.columns,
+                  native.rows,
+                  scaledSize(native.tileWidth),
+                  scaledSize(native.tileHeight),
+                  scaledSize(native.mapWidth),
+                  scaledSize(native.mapHeight)};
+  if (g.scaled.tileWidth < 1 || g.scaled.tileHeight < 1) return false;
+  g.cacheColumns = screenWidth / g.scaled.tileWidth + 2;
+  g.cacheRows = screenHeight / g.scaled.tileHeight + 2;
+  if (g.cacheColumns % 2 == 0) ++g.cacheColumns;
+  if (g.cacheRows % 2 == 0) ++g.cacheRows;
+  g.cacheWidth = Clamp32(int64_t(g.cacheColumns) * g.scaled.tileWidth);
+  g.cacheHeight = Clamp32(int64_t(g.scaled.tileHeight) * g.cacheRows);
+  *out = g;
   return true;
 }
 
 bool MapTileManager::SetZoom(double factor) {
-  if (!IsLoaded() || !std::isfinite(factor) || factor <= 0.0) return false;
-  const double scale = factor <= 1.0 ? factor : 1.0;
-  auto scaledSize = [scale](int32_t v) { return Truncate32(v * scale + 0.5); };
-  const Grid s{native_.columns,
-               native_.rows,
-               scaledSize(native_.tileWidth),
-               scaledSize(native_.tileHeight),
-               scaledSize(native_.mapWidth),
-               scaledSize(native_.mapHeight)};
-  if (s.tileWidth < 1 || s.tileHeight < 1) return false;
+  if (!IsLoaded() || !GridAtZoom(native_, screenWidth_, screenHeight_, factor, &grid_))
+    return false;
   zoom_ = factor;
-  scaled_ = s;
-  cacheColumns_ = screenWidth_ / s.tileWidth + 2;
-  cacheRows_ = screenHeight_ / s.tileHeight + 2;
-  if (cacheColumns_ % 2 == 0) ++cacheColumns_;
-  if (cacheRows_ % 2 == 0) ++cacheRows_;
-  halfColumns_ = cacheColumns_ / 2;
-  halfRows_ = cacheRows_ / 2;
-  cacheWidth_ = Clamp32(int64_t(cacheColumns_) * s.tileWidth);
-  cacheHeight_ = Clamp32(int64_t(s.tileHeight) * cacheRows_);
   DropCache();
   return true;
 }

@@ -29,6 +29,21 @@ struct Point {
   int32_t x, y;
 };
 
+// A map's grid at a zoom: its tiles scaled, and the cache of tiles around
+// the view for a screen of a given size.
+struct ZoomGrid {
+  Grid scaled;                      // the native grid at the zoom's scale
+  int32_t cacheColumns, cacheRows;  // tiles, odd: two or three more than the screen holds
+  int32_t cacheWidth, cacheHeight;  // pixels
+};
+
+// The grid of `native` at zoom `factor` on a screen of screenWidth x
+// screenHeight pixels. The scale is the factor up to 1: tiles are magnified
+// when drawn, never in the cache. False (out untouched) for a factor that is
+// not positive and finite or that scales a tile below one pixel.
+bool GridAtZoom(const Grid& native, int32_t screenWidth, int32_t screenHeight, double factor,
+                ZoomGrid* out);
+
 class MapTileManager {
  public:
   MapTileManager(int32_t screenWidth, int32_t screenHeight);
@@ -55,21 +70,9 @@ class MapTileManager {
   void Scroll(int32_t dx, int32_t dy);
   void CenterOn(double latitude, double longitude);
 
-  const MapInfoHeader& header() const { return header_; }
-  const std::string& tileDirectory() const { return tileDirectory_; }
   double zoom() const { return zoom_; }
-  const Grid& native() const { return native_; }
-  const Grid& scaled() const { return scaled_; }
-  int32_t cacheColumns() const { return cacheColumns_; }
-  int32_t cacheRows() const { return cacheRows_; }
-  int32_t cacheWidth() const { return cacheWidth_; }
-  int32_t cacheHeight() const { return cacheHeight_; }
-  cairo_surface_t* cache() const { return cache_; }
-  Point cacheOrigin() const { return cacheOrigin_; }
-  Point cacheCentre() const { return cacheCentre_; }
   Point viewOrigin() const { return viewOrigin_; }
   void setViewOrigin(Point p) { viewOrigin_ = p; }
-  const TileCnvRect& drawRect() const { return drawRect_; }
   const GeoRect& viewRect() const { return viewRect_; }
 
  private:
@@ -77,20 +80,21 @@ class MapTileManager {
   void DropCache();
   bool CreateCache(cairo_t* dc);
   void CopyTileIntoCache(const Dib* tile, int32_t gx, int32_t gy);
+  // Tiles of the cache on each side of its centre tile.
+  int32_t HalfColumns() const { return grid_.cacheColumns / 2; }
+  int32_t HalfRows() const { return grid_.cacheRows / 2; }
 
   std::string tileDirectory_;  // with its trailing separator
   MapInfoHeader header_{};
   int32_t screenWidth_, screenHeight_;
   double zoom_ = 1.0;
-  Grid native_{}, scaled_{};
+  Grid native_{};
+  ZoomGrid grid_{};
   cairo_surface_t* cache_ = nullptr;
-  int32_t cacheWidth_ = 0, cacheHeight_ = 0;
-  int32_t cacheColumns_ = 0, cacheRows_ = 0, halfColumns_ = 0, halfRows_ = 0;
   Point cacheOrigin_{0, 0};
   Point viewOrigin_{0, 0};
   TileCnvRect drawRect_{0, 0, 0, 0};
   GeoRect viewRect_{0.0, 0.0, 0.0, 0.0};
-  Point cacheCentre_{-1, -1};
   double scrollRemainderX_ = 0.0, scrollRemainderY_ = 0.0;
 };
 

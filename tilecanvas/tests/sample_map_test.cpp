@@ -61,7 +61,6 @@ class SampleMap : public ::testing::Test {
 TEST_F(SampleMap, DrawsAtTwoZoomsAndAfterAPan) {
   MapTileManager m(1920, 1080);
   ASSERT_TRUE(m.LoadMapInfo((kDir + "m_MapInfoFile.dat").c_str()));
-  EXPECT_EQ(m.header().columns, kColumns);
   const TileCnvRect rect{0, 0, 640, 480};
   Canvas canvas(640, 480);
   ASSERT_TRUE(m.Draw(canvas.cr, rect));

@@ -19,55 +19,49 @@ std::string BigMapInfo(const tv::test::TempDir& dir, const char* tileWidth = "25
       std::string("Tavrel CE\n100\npng\n10\n8\n48\n10\n47\n11\n") + tileWidth + "\n256\n24\n");
 }
 
+// 10 x 8 tiles of 256 x 256 pixels.
+constexpr tilecanvas::Grid kBigGrid{10, 8, 256, 256, 2560, 2048};
+
 TEST(TileGrid, CacheHoldsAnOddNumberOfTilesTwoMoreThanTheScreen) {
   struct Case {
     double zoom;
     int32_t tile, columns, rows, cacheWidth, cacheHeight, mapWidth;
   } cases[] = {
-      {1.0, 256, 7, 5, 1792, 1280, 2560},
-      {0.5, 128, 11, 9, 1408, 1152, 1280},
-      {2.0, 256, 7, 5, 1792, 1280, 2560},
-      {0.25, 64, 19, 15, 1216, 960, 640},
+      {1.0, 256, 7, 5, 1792, 1280, 2560},  {0.5, 128, 11, 9, 1408, 1152, 1280},
+      {2.0, 256, 7, 5, 1792, 1280, 2560},  {0.25, 64, 19, 15, 1216, 960, 640},
+      {0.002, 1, 1027, 771, 1027, 771, 5},  // 256 x 0.002 + 0.5 keeps one pixel
   };
-  tv::test::TempDir dir;
-  MapTileManager m(1024, 768);
-  ASSERT_TRUE(m.LoadMapInfo(BigMapInfo(dir).c_str()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
-    ASSERT_TRUE(m.SetZoom(c.zoom));
-    EXPECT_EQ(m.zoom(), c.zoom);
-    EXPECT_EQ(m.scaled().tileWidth, c.tile);
-    EXPECT_EQ(m.scaled().tileHeight, c.tile);
-    EXPECT_EQ(m.cacheColumns(), c.columns);
-    EXPECT_EQ(m.cacheRows(), c.rows);
-    EXPECT_EQ(m.cacheWidth(), c.cacheWidth);
-    EXPECT_EQ(m.cacheHeight(), c.cacheHeight);
-    EXPECT_EQ(m.scaled().mapWidth, c.mapWidth);
-    EXPECT_EQ(m.native().mapWidth, 2560);
-    EXPECT_EQ(m.cacheOrigin().x, tilecanvas::kNoCache);
+    tilecanvas::ZoomGrid g{};
+    ASSERT_TRUE(tilecanvas::GridAtZoom(kBigGrid, 1024, 768, c.zoom, &g));
+    EXPECT_EQ(g.scaled.tileWidth, c.tile);
+    EXPECT_EQ(g.scaled.tileHeight, c.tile);
+    EXPECT_EQ(g.scaled.columns, 10);
+    EXPECT_EQ(g.cacheColumns, c.columns);
+    EXPECT_EQ(g.cacheRows, c.rows);
+    EXPECT_EQ(g.cacheWidth, c.cacheWidth);
+    EXPECT_EQ(g.cacheHeight, c.cacheHeight);
+    EXPECT_EQ(g.scaled.mapWidth, c.mapWidth);
   }
-  EXPECT_EQ(m.tileDirectory(), dir.path().string() + "/");
 }
 
 TEST(TileGrid, RefusesZoomsThatLeaveATileUnderOnePixel) {
+  for (double f : {0.0, -1.0, 0.001, double(NAN), double(INFINITY)}) {
+    SCOPED_TRACE(f);
+    tilecanvas::ZoomGrid g{};
+    EXPECT_FALSE(tilecanvas::GridAtZoom(kBigGrid, 1024, 768, f, &g));
+    EXPECT_EQ(g.cacheColumns, 0);  // untouched
+  }
   tv::test::TempDir dir;
   MapTileManager m(1024, 768);
   EXPECT_FALSE(m.SetZoom(0.5));  // no map
   ASSERT_TRUE(m.LoadMapInfo(BigMapInfo(dir).c_str()));
-  for (double f : {0.0, -1.0, 0.001, double(NAN), double(INFINITY)}) {
-    SCOPED_TRACE(f);
-    EXPECT_FALSE(m.SetZoom(f));
-    EXPECT_EQ(m.zoom(), 1.0);
-    EXPECT_EQ(m.scaled().tileWidth, 256);
-  }
-  EXPECT_TRUE(m.SetZoom(0.002));  // 256 x 0.002 + 0.5 keeps one pixel
-  EXPECT_EQ(m.scaled().tileWidth, 1);
-  EXPECT_EQ(m.cacheColumns(), 1027);
+  EXPECT_FALSE(m.SetZoom(0.001));
+  EXPECT_EQ(m.zoom(), 1.0);
 
   // A map whose tile width is 0 loads but cannot be drawn.
   ASSERT_TRUE(m.LoadMapInfo(BigMapInfo(dir, "; none").c_str()));
-  EXPECT_EQ(m.scaled().tileWidth, 0);
-  EXPECT_EQ(m.cacheColumns(), 0);
   Canvas canvas(64, 64);
   EXPECT_FALSE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
 }
@@ -215,19 +209,26 @@ TEST_F(Drawing, HugeZoomMagnifiesNoLessThanSixteenPixels) {
 
 TEST_F(Drawing, PansInsideTheCacheWithoutReadingTilesAndRebuildsBeyond) {
   Canvas canvas(64, 64);
-  ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
-  EXPECT_EQ(m.cacheCentre().x, 1);
-  EXPECT_EQ(m.cacheCentre().y, 1);
-  EXPECT_EQ(m.cacheOrigin().x, -32 * 2 + 32);  // centre tile 1, two tiles each side
+  ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));  // the cache: tiles -1 to 3 across
   map.RemoveTiles();
   m.Scroll(-20, -10);  // view origin (20, 10): still inside the cache
   ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
   ExpectView(canvas, TileCnvRect{0, 0, 64, 64}, 1.0);
-  EXPECT_EQ(m.cacheCentre().x, 1);
-  m.Scroll(-60, 0);  // view origin (80, 10): past the cache's right edge
+  m.setViewOrigin({-32, 10});  // the cache's left edge
   ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
-  EXPECT_EQ(m.cacheCentre().x, 3);
-  EXPECT_EQ(canvas.At(10, 10), kWhite);  // tile files are gone: blank tiles
+  ExpectView(canvas, TileCnvRect{0, 0, 64, 64}, 1.0);
+  m.setViewOrigin({80, 10});  // past the cache's right edge: the tile files are read again
+  ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
+  EXPECT_EQ(canvas.At(10, 10), kWhite);  // they are gone: blank tiles
+}
+
+TEST_F(Drawing, AZoomDropsTheCache) {
+  Canvas canvas(64, 64);
+  ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
+  map.RemoveTiles();
+  ASSERT_TRUE(m.SetZoom(1.0));
+  ASSERT_TRUE(m.Draw(canvas.cr, TileCnvRect{0, 0, 64, 64}));
+  EXPECT_EQ(canvas.At(10, 10), kWhite);
 }
 
 TEST_F(Drawing, ComputesTheViewRectangleFromTheOrigin) {
