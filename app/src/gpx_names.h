@@ -2,8 +2,6 @@
 #ifndef TAVREL_GPX_NAMES_H
 #define TAVREL_GPX_NAMES_H
 
-#include <cstdint>
-
 namespace tavrel {
 
 constexpr char kGpx11Namespace[] = "http://www.topografix.com/GPX/1/1";
@@ -13,11 +11,6 @@ constexpr char kGpx10Namespace[] = "http://www.topografix.com/GPX/1/0";
 // extensions so that they come back when the file is read again.
 constexpr char kTavrelNamespace[] = "urn:tavrel:gpx:waypoint:1";
 constexpr char kTavrelPrefix[] = "tavrel";
-
-// A point time of 631065600 (1989-12-31 00:00:00 UTC) is the store's zero
-// time: a point read from a file without a time has it, and it is written
-// without one.
-constexpr int32_t kNoTime = 631065600;
 
 }  // namespace tavrel
 

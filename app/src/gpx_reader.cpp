@@ -9,6 +9,7 @@
 #include "gpx_names.h"
 #include "store_routes.h"
 #include "store_text.h"
+#include "store_time.h"
 #include "trackvault/trackvault.h"
 #include "xml_text.h"
 

@@ -8,15 +8,12 @@
 #include "output_file.h"
 #include "report_text.h"
 #include "store_routes.h"
+#include "store_time.h"
 #include "trackvault/trackvault.h"
 #include "xml_text.h"
 
 namespace tavrel {
 namespace {
-
-// Decimals of latitudes and longitudes: a tenth of a millimetre, finer than
-// any fix.
-constexpr int kDegreeDecimals = 9;
 
 // The store's data as GPX elements into an output file.
 class GpxOut {

@@ -11,6 +11,10 @@
 
 namespace tavrel {
 
+// Decimals of latitudes and longitudes in the files the host writes: a
+// tenth of a millimetre, finer than any fix.
+constexpr int kDegreeDecimals = 9;
+
 // Room a number written by PutFixed (with at most kMaxDecimals decimals) or
 // PutShortest needs: a sign, 309 digits of the largest double, a point and
 // the decimals.
