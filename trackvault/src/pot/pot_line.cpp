@@ -25,9 +25,6 @@ constexpr double kAngleNudge = 1e-9;
 // ("KAMI01:Summit" is KAMI01 and Summit), else after six bytes.
 constexpr size_t kPotIdColonEnd = 7;
 
-constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -51,7 +48,7 @@ std::string_view Chars(std::string_view text, size_t from, size_t n) {
 int32_t MonthOf(std::string_view name) {
   if (name.size() == 3) {
     for (int32_t m = 0; m < 12; ++m) {
-      if (KeyIs(name, kMonthNames[m])) return m + 1;
+      if (KeyIs(name, kPotMonthNames[m])) return m + 1;
     }
   }
   return 1;

@@ -18,6 +18,11 @@ namespace tv {
 // for a waypoint, TVTK_KIND_ROUTES for a route point.
 constexpr int32_t kPotNoPoint = 0;
 
+// Month names of a PDATE value (DD-MON-YY), January first; read without
+// regard to case.
+constexpr const char* kPotMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
 // Address of a record without an ADR item.
 constexpr int32_t kPotNoAddress = -9999;
 

@@ -19,9 +19,6 @@ constexpr size_t kPotLineMax = 255;
 constexpr size_t kPotIdMax = 98;
 constexpr size_t kPotCommentMax = 62;
 
-constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 // A line being built; cut to kPotLineMax when written.
 class LineText {
  public:
@@ -71,7 +68,7 @@ void WriteTrackPoint(ReplacingFile& out, const TrackData& d, int32_t address, Li
   UnixUTCToSystemTime(GarminToUnix(d.time), &year, &month, &day, &hour, &minute, &second);
   line.Text("ORD=POI/tex=/ido=").Angle(d.latitude).Text("/kei=").Angle(d.longitude);
   line.Text("/alt=").Int(TruncateToInt(d.altitude), 5);
-  line.Text("/pdate=").Int(day, 2).Text("-").Text(kMonthNames[(month + 11) % 12]);
+  line.Text("/pdate=").Int(day, 2).Text("-").Text(kPotMonthNames[(month + 11) % 12]);
   line.Text("-").Int(year % 100, 2).Text("/ptime=").Int(hour, 2).Text(":").Int(minute, 2);
   line.Text(":").Int(second, 2).Text("/col=14/lev=8/adr=").Int(address);
   line.WriteTo(out);
