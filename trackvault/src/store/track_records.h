@@ -51,7 +51,8 @@ static_assert(offsetof(Waypoint, dst) == 24 && offsetof(Waypoint, id) == 32 &&
 using RouteData = Waypoint;
 
 // A track: name, counts and its owned points. The point array may hold more
-// entries than pointCount after a segment was deleted.
+// entries than pointCount after a segment was deleted or a reader kept fewer
+// points than it made room for.
 struct Track {
   char name[kNameSize] = {};
   int32_t pointCount = 0;
