@@ -3,7 +3,8 @@
 
 namespace tv::component {
 
-Interface::Interface(const char* name, const TvGuid& iid, std::vector<Member> members)
+Interface::Interface(const char* name, const char* helpString, const TvGuid& iid,
+                     std::vector<Member> members)
     : members_(std::move(members)) {
   methods_.reserve(members_.size());
   for (const Member& m : members_) {
@@ -11,7 +12,8 @@ Interface::Interface(const char* name, const TvGuid& iid, std::vector<Member> me
         m.name, m.dispid, m.result, static_cast<uint16_t>(m.params.size()), m.params.data(),
         m.paramNames.size() == m.params.size() ? m.paramNames.data() : nullptr});
   }
-  info_ = TvInterfaceInfo{name, iid, static_cast<int32_t>(methods_.size()), methods_.data()};
+  info_ = TvInterfaceInfo{name, helpString, iid, static_cast<int32_t>(methods_.size()),
+                          methods_.data()};
 }
 
 const Member* Interface::Find(int32_t dispid) const {

@@ -130,7 +130,8 @@ typedef struct TvMethodInfo {
 } TvMethodInfo;
 
 typedef struct TvInterfaceInfo {
-  const char* name; /* "_DLoggerlink", "_DLoggerlinkEvents", ... */
+  const char* name;       /* "_DLoggerlink", "_DLoggerlinkEvents", ... */
+  const char* helpString; /* "Event interface for Loggerlink Control", ... */
   TvGuid iid;
   int32_t methodCount; /* methods (or events) in DISPID order */
   const TvMethodInfo* methods;

@@ -163,7 +163,8 @@ Member Event(const char* name, int32_t dispid, std::vector<const char*> paramNam
 // information that describes them.
 class Interface {
  public:
-  Interface(const char* name, const TvGuid& iid, std::vector<Member> members);
+  Interface(const char* name, const char* helpString, const TvGuid& iid,
+            std::vector<Member> members);
   Interface(const Interface&) = delete;
   Interface& operator=(const Interface&) = delete;
   const TvInterfaceInfo& info() const { return info_; }

@@ -20,7 +20,7 @@ const uint32_t kFacePixels[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
 
 const tc::Interface& DispatchInterface() {
   static const tc::Interface iface(
-      "_DProbe", kDispatchIid,
+      "_DProbe", "Dispatch interface for Probe Control", kDispatchIid,
       {tc::Method<&ProbeCtrl::Add>("Add", ProbeCtrl::kAdd, {"a", "b"}),
        tc::Method<&ProbeCtrl::Scale>("Scale", ProbeCtrl::kScale, {"x"}),
        tc::Method<&ProbeCtrl::Negate>("Negate", ProbeCtrl::kNegate, {"b"}),
@@ -34,7 +34,7 @@ const tc::Interface& DispatchInterface() {
 
 const tc::Interface& EventInterface() {
   static const tc::Interface iface(
-      "_DProbeEvents", kEventsIid,
+      "_DProbeEvents", "Event interface for Probe Control", kEventsIid,
       {tc::Event<int32_t, int32_t>("Tick", ProbeCtrl::kTick, {"n", "of"})});
   return iface;
 }
