@@ -1,0 +1,73 @@
+/* Loggerlink: the SkyTraq data logger control, served by libloggerlink.so
+ * through the component layer. A host creates it by its ProgID
+ * (CreateControl) and calls it by the names or DISPIDs below with Automation
+ * variants; it fires Receiving during downloads.
+ *
+ * Dispatch interface _DLoggerlink (short = TV_VT_I2, long = TV_VT_I4,
+ * double = TV_VT_R8, BOOL = TV_VT_BOOL, BSTR = TV_VT_BSTR the caller frees):
+ *   1  BOOL OpenPort(short port, long baudrate)  opens port number `port` at
+ *      38400 bit/s and keeps `baudrate` (bit/s) for the next download
+ *   2  BOOL ClosePort()
+ *   3  long GetDeviceID()             128, or -1, -2, -3
+ *   4  long eraseTrackData()          0, or -1, -2, -3
+ *   5  long readApproximateTrackCount()  512 points per sector to read, or a code
+ *   6  long download()                points decoded (one transfer), or a code
+ *   7  long downloadSectorBySector()  points decoded, or a code
+ *   8  long getTrackCount()
+ *   9  long getPoiCount()
+ *   10 long getPoiDataNumber(long pno)  the point index of point of interest pno, or -1
+ *   11 getTrackData(long dno, double* lat, double* lon, double* alt, long* ts)
+ *      degrees, degrees, metres above the WGS 84 ellipsoid, Unix UTC seconds;
+ *      all 0 for a dno out of range
+ *   12 BOOL ResetBaudrate(short port)  finds a logger at an unknown speed
+ *   13 BSTR getTrackNameStr(long dno)  the point's UTC time as asctime text
+ *   14 BSTR getPoiNameStr(long pno)
+ * Result codes: -1 no frame, -2 negative acknowledgement, -3 no reply.
+ *
+ * Event interface _DLoggerlinkEvents:
+ *   1  Receiving(long nReceived, long nTotal)  once per 4096-byte block or
+ *      sector of a download, in units of 8 bytes
+ */
+#ifndef LOGGERLINK_LOGGERLINK_H
+#define LOGGERLINK_LOGGERLINK_H
+
+#include "component/component.h"
+
+#define LOGGERLINK_API __attribute__((visibility("default")))
+
+#define LOGGERLINK_PROGID "LOGGERLINK.LoggerlinkCtrl.1"
+#define LOGGERLINK_PROPPAGE_PROGID "LOGGERLINK.LoggerlinkPropPage.1"
+
+enum {
+  LOGGERLINK_DISPID_OpenPort = 1,
+  LOGGERLINK_DISPID_ClosePort = 2,
+  LOGGERLINK_DISPID_GetDeviceID = 3,
+  LOGGERLINK_DISPID_eraseTrackData = 4,
+  LOGGERLINK_DISPID_readApproximateTrackCount = 5,
+  LOGGERLINK_DISPID_download = 6,
+  LOGGERLINK_DISPID_downloadSectorBySector = 7,
+  LOGGERLINK_DISPID_getTrackCount = 8,
+  LOGGERLINK_DISPID_getPoiCount = 9,
+  LOGGERLINK_DISPID_getPoiDataNumber = 10,
+  LOGGERLINK_DISPID_getTrackData = 11,
+  LOGGERLINK_DISPID_ResetBaudrate = 12,
+  LOGGERLINK_DISPID_getTrackNameStr = 13,
+  LOGGERLINK_DISPID_getPoiNameStr = 14
+};
+enum { LOGGERLINK_DISPID_Receiving = 1 };
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The server entry points (see component.h). */
+LOGGERLINK_API TvResult DllCanUnloadNow(void);
+LOGGERLINK_API TvResult DllGetClassObject(const TvGuid* clsid, const TvGuid* iid, void** factory);
+LOGGERLINK_API TvResult DllRegisterServer(void);
+LOGGERLINK_API TvResult DllUnregisterServer(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
