@@ -1,5 +1,7 @@
 // Every Panframe, Tilecanvas and Pixload export under a refused allocation.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
@@ -115,6 +117,21 @@ struct Canvas {
   }
 };
 Canvas g_canvas;
+
+// Text drawing fills cairo's and fontconfig's process-wide font caches: they
+// are emptied, with the canvas, when the program ends, so that the leak
+// checker sees only what the libraries keep.
+class FontCaches : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (g_canvas.cr) cairo_destroy(g_canvas.cr);
+    if (g_canvas.surface) cairo_surface_destroy(g_canvas.surface);
+    g_canvas = Canvas{};
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 void NoMap() {
   loadMapInfo_TileCnv("/nonexistent/m_MapInfoFile.dat");
