@@ -11,6 +11,9 @@
 
 namespace {
 
+// Longest flight made: 1000 hours, far beyond any real one.
+constexpr double kMaxSeconds = 3.6e6;
+
 const char kUsage[] =
     "usage: flightgen [options] > flight.igc\n"
     "  --lat DEG --lon DEG        take-off position (47.0, 11.0)\n"
@@ -130,6 +133,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "flightgen: airspeed, circle time and interval must be positive, noise not "
                  "negative\n");
+    return 2;
+  }
+  // The simulator keeps every second of the flight in memory.
+  const double seconds = params.fixes > 0 ? 1.0 * params.fixes * params.interval : params.duration;
+  if (seconds > kMaxSeconds) {
+    std::fprintf(stderr, "flightgen: a flight lasts at most %.0f seconds\n", kMaxSeconds);
     return 2;
   }
   flightgen::Flight flight = flightgen::Generate(params);
