@@ -1,5 +1,6 @@
-// The analysis of one flight as tavrel reports it: the samples fed to
-// Soarscope and the results read back through its exports.
+// The analysis of one flight as tavrel reports it: the pilot's reading of
+// the samples, or (exact) the results of Soarscope's own analysis of them
+// read back through its exports.
 #ifndef TAVREL_ANALYSE_REPORT_H
 #define TAVREL_ANALYSE_REPORT_H
 
@@ -13,7 +14,9 @@ namespace tavrel {
 
 struct ClimbRow {
   int32_t start, end;  // sample indices
+  double gain;         // metres
   double rate;         // m/s
+  bool wind_known;     // false when the climb gave no wind
   double wind_speed;   // m/s
   double wind_from;    // degrees
 };
@@ -33,12 +36,16 @@ struct AnalysisReport {
   int32_t flight_time = 0;      // seconds
   double total_distance = 0.0;  // metres
   double average_speed = 0.0;   // km/h
+  bool wind_known = true;       // false when the flight gave no wind
   double wind_speed = 0.0;      // m/s
   double wind_from = 0.0;       // degrees
   int32_t cw_circles = 0, ccw_circles = 0;
   std::vector<ClimbRow> climbs;
   std::vector<GlideRow> glides;
 };
+
+// Fills the report from the pilot's reading of its points.
+void AnalyseAsPilot(AnalysisReport* report);
 
 // Altitude over time with the climbs and glides marked, as an SVG document.
 std::string AnalysisSvg(const AnalysisReport& report);

@@ -1,7 +1,9 @@
-// tavrel analyse: reads a flight file through the track store, feeds its points
-// to the flight analysis the way a desktop host does, and reports the
+// tavrel analyse: reads a flight file through the track store and reports the
 // totals, the wind, the circles, the climbs and the glides (as text or JSON,
-// and as an SVG picture of the altitude over time).
+// and as an SVG picture of the altitude over time). By default they are the
+// pilot's reading of the flight, which holds for GPS noise and any logging
+// interval; with --exact they are what the flight analysis library finds in
+// the raw points when the host feeds them to it the way a desktop host does.
 
 #include <charconv>
 #include <cstdio>
@@ -19,13 +21,15 @@ using tavrel::AnalysisReport;
 using tavrel::Number;
 
 constexpr const char* kSynopsis =
-    "analyse FLIGHT [--track N] [--segment N] [--json] [--svg FILE]  climbs, glides, wind";
+    "analyse FLIGHT [--track N] [--segment N] [--exact] [--json] [--svg FILE]  climbs, glides, "
+    "wind";
 
 struct Options {
   std::string file, svg;
   int32_t track = 0;
   int32_t segment = 0;
   bool json = false;
+  bool exact = false;
 };
 
 bool ParseInt(const std::string& text, int32_t* out) {
@@ -38,6 +42,7 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   std::string segment = tavrel::TakeOption(args, "--segment");
   o->svg = tavrel::TakeOption(args, "--svg");
   o->json = tavrel::TakeFlag(args, "--json");
+  o->exact = tavrel::TakeFlag(args, "--exact");
   if (args.size() != 1)
     return *error = "give one flight file (usage: " + std::string(kSynopsis) + ")", false;
   o->file = args[0];
@@ -48,8 +53,12 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   return true;
 }
 
+const tavrel::FlightPoint& At(const AnalysisReport& r, int32_t index) {
+  return r.points[static_cast<size_t>(index)];
+}
+
 // The host's part: clear the analysis, add every point, analyse, read back.
-void Analyse(AnalysisReport* r) {
+void AnalyseExactly(AnalysisReport* r) {
   ClearFlightData();
   for (const tavrel::FlightPoint& p : r->points) AddFlightData(p.lat, p.lon, p.alt, p.time);
   DoAnalysisFlightData();
@@ -64,7 +73,9 @@ void Analyse(AnalysisReport* r) {
   for (int32_t i = 0; i < GetClimbCountFlightData(); ++i) {
     tavrel::ClimbRow c{};
     GetClimbDataIndexFlightData(i, &c.start, &c.end);
+    c.gain = At(*r, c.end).alt - At(*r, c.start).alt;
     c.rate = GetClimbRateFlightData(i);
+    c.wind_known = true;
     c.wind_speed = GetWindSpeedInClimbFlightData(i);
     c.wind_from = GetWindDirectionInClimbFlightData(i);
     r->climbs.push_back(c);
@@ -79,18 +90,14 @@ void Analyse(AnalysisReport* r) {
   }
 }
 
-const tavrel::FlightPoint& At(const AnalysisReport& r, int32_t index) {
-  return r.points[static_cast<size_t>(index)];
-}
-
 std::string ClimbLine(const AnalysisReport& r, size_t n, const tavrel::ClimbRow& c) {
   const tavrel::FlightPoint &a = At(r, c.start), &b = At(r, c.end);
-  char buf[200];
-  std::snprintf(buf, sizeof buf,
-                "  %3zu  %s  %s  %8s  %+7.0f m  %+5.1f m/s  %4.1f m/s from %03.0f\n", n,
+  char buf[200], wind[40] = "unknown";
+  if (c.wind_known)
+    std::snprintf(wind, sizeof wind, "%4.1f m/s from %03.0f", c.wind_speed, c.wind_from);
+  std::snprintf(buf, sizeof buf, "  %3zu  %s  %s  %8s  %+7.0f m  %+5.1f m/s  %s\n", n,
                 tavrel::ClockText(a.time).c_str(), tavrel::ClockText(b.time).c_str(),
-                tavrel::DurationText(int64_t{b.time} - a.time).c_str(), b.alt - a.alt, c.rate,
-                c.wind_speed, c.wind_from);
+                tavrel::DurationText(int64_t{b.time} - a.time).c_str(), c.gain, c.rate, wind);
   return buf;
 }
 
@@ -113,8 +120,9 @@ std::string TextReport(const AnalysisReport& r) {
          tavrel::DurationText(r.flight_time) + "\n";
   out += "distance  " + Number(r.total_distance / 1000.0, 2) + " km, average speed " +
          Number(r.average_speed, 1) + " km/h\n";
-  out +=
-      "wind      " + Number(r.wind_speed, 1) + " m/s from " + Number(r.wind_from, 0) + " degrees\n";
+  out += r.wind_known ? "wind      " + Number(r.wind_speed, 1) + " m/s from " +
+                            Number(r.wind_from, 0) + " degrees\n"
+                      : "wind      unknown: the glider never circled\n";
   out += "circles   " + std::to_string(r.cw_circles) + " clockwise (right), " +
          std::to_string(r.ccw_circles) + " counterclockwise (left)\n";
   out += "\nclimbs    " + std::to_string(r.climbs.size()) + "\n";
@@ -143,15 +151,20 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
+// A number, or null when it is not known.
+std::string JsonNumber(bool known, double value) {
+  return known ? Number(value) : "null";
+}
+
 std::string JsonClimb(const AnalysisReport& r, const tavrel::ClimbRow& c) {
   const tavrel::FlightPoint &a = At(r, c.start), &b = At(r, c.end);
   return "{\"start_index\": " + std::to_string(c.start) +
          ", \"end_index\": " + std::to_string(c.end) +
          ", \"start_utc\": " + std::to_string(a.time) + ", \"end_utc\": " + std::to_string(b.time) +
          ", \"duration_s\": " + std::to_string(int64_t{b.time} - a.time) +
-         ", \"height_gain_m\": " + Number(b.alt - a.alt) +
-         ", \"climb_rate_ms\": " + Number(c.rate) + ", \"wind_speed_ms\": " + Number(c.wind_speed) +
-         ", \"wind_from_deg\": " + Number(c.wind_from) + "}";
+         ", \"height_gain_m\": " + Number(c.gain) + ", \"climb_rate_ms\": " + Number(c.rate) +
+         ", \"wind_speed_ms\": " + JsonNumber(c.wind_known, c.wind_speed) +
+         ", \"wind_from_deg\": " + JsonNumber(c.wind_known, c.wind_from) + "}";
 }
 
 std::string JsonGlide(const AnalysisReport& r, const tavrel::GlideRow& g) {
@@ -180,8 +193,9 @@ std::string JsonReport(const AnalysisReport& r) {
   out += "  \"flight_time_s\": " + std::to_string(r.flight_time) + ",\n";
   out += "  \"total_distance_m\": " + Number(r.total_distance) + ",\n";
   out += "  \"average_speed_kmh\": " + Number(r.average_speed) + ",\n";
-  out += "  \"wind\": {\"speed_ms\": " + Number(r.wind_speed) +
-         ", \"from_deg\": " + Number(r.wind_from) + "},\n";
+  out += r.wind_known ? "  \"wind\": {\"speed_ms\": " + Number(r.wind_speed) +
+                            ", \"from_deg\": " + Number(r.wind_from) + "},\n"
+                      : "  \"wind\": null,\n";
   out += "  \"circles\": {\"clockwise\": " + std::to_string(r.cw_circles) +
          ", \"counterclockwise\": " + std::to_string(r.ccw_circles) + "},\n";
   out += "  \"climbs\": " + JsonArray(r, r.climbs, JsonClimb) + ",\n";
@@ -207,7 +221,11 @@ int RunAnalyse(const tavrel::Args& args) {
   if (!tavrel::ReadFlight(o.file, o.track, o.segment, &report.points, &error)) {
     return tavrel::Fail(error);
   }
-  Analyse(&report);
+  if (o.exact) {
+    AnalyseExactly(&report);
+  } else {
+    tavrel::AnalyseAsPilot(&report);
+  }
   std::string text = o.json ? JsonReport(report) : TextReport(report);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (!o.svg.empty() && !WriteText(o.svg, tavrel::AnalysisSvg(report))) {
