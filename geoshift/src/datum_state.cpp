@@ -32,7 +32,9 @@ int32_t DatumState::Select(int32_t index) {
   return index;
 }
 
-int32_t DatumState::SelectByName(const char* name) { return Select(table_.Find(name)); }
+int32_t DatumState::SelectByName(const char* name) {
+  return Select(table_.Find(name));
+}
 
 DatumState& State() {
   static DatumState state(kDatumTableText);

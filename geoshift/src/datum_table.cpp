@@ -18,7 +18,9 @@ int32_t LineCount(const char* text) {
   return lines;
 }
 
-std::string TextOf(const char* token) { return token != nullptr ? std::string(token) : std::string(); }
+std::string TextOf(const char* token) {
+  return token != nullptr ? std::string(token) : std::string();
+}
 
 }  // namespace
 

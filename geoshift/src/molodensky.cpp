@@ -50,8 +50,8 @@ GeoPosition Molodensky(const DatumShift& d, const GeoPosition& in) {
   const double cl = std::cos(lambda);
   const double w = 1.0 - kEccentricitySq * s * s;
   const double rootW = std::sqrt(w);
-  const double n = kSemiMajorAxis / rootW;              // prime vertical radius, m
-  const double m = kMeridianNumerator / (w * rootW);    // meridian radius a(1-e^2)/W^1.5, m
+  const double n = kSemiMajorAxis / rootW;            // prime vertical radius, m
+  const double m = kMeridianNumerator / (w * rootW);  // meridian radius a(1-e^2)/W^1.5, m
   const double h = in.height;
 
   const double horizontal = cl * d.dX + sl * d.dY;
@@ -59,8 +59,10 @@ GeoPosition Molodensky(const DatumShift& d, const GeoPosition& in) {
                         (n * kBOverA + m * kAOverB) * c * s * d.dF;
   GeoPosition out;
   out.latitude = in.latitude + kRadToDeg * ShiftArcTangent(latNum / (m + h));
-  out.longitude = in.longitude + kRadToDeg * ShiftArcTangent((sl * d.dX - cl * d.dY) / ((n + h) * c));
-  out.height = h + d.dA * kSemiMajorAxis / n - c * horizontal - s * d.dZ - n * (s * s) * d.dF * kBOverA;
+  out.longitude =
+      in.longitude + kRadToDeg * ShiftArcTangent((sl * d.dX - cl * d.dY) / ((n + h) * c));
+  out.height =
+      h + d.dA * kSemiMajorAxis / n - c * horizontal - s * d.dZ - n * (s * s) * d.dF * kBOverA;
   return out;
 }
 

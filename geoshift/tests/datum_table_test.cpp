@@ -1,9 +1,9 @@
 // The table loader on small texts written here: fields, numbers, odd lines.
+#include "datum_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "datum_table.h"
 
 namespace {
 
@@ -23,8 +23,10 @@ TEST(DatumLine, FieldsAreReadInOrder) {
        0.10037483 * 0.0001, -128, 481, 664},
       {"Astro Beacon \"E\",International,-251,-0.14192702,145,75,-272", "Astro Beacon \"E\"",
        "International", -251, -0.14192702 * 0.0001, 145, 75, -272},
-      {"Ascension Island '58,Intl,-.5,5.,0,-0,1", "Ascension Island '58", "Intl", -0.5, 5.0 * 0.0001, 0, 0, 1},
-      {"Djakarta (Batavia) 71/4 L.C.-5,E,1,2,3,4,5", "Djakarta (Batavia) 71/4 L.C.-5", "E", 1, 2 * 0.0001, 3, 4, 5},
+      {"Ascension Island '58,Intl,-.5,5.,0,-0,1", "Ascension Island '58", "Intl", -0.5,
+       5.0 * 0.0001, 0, 0, 1},
+      {"Djakarta (Batavia) 71/4 L.C.-5,E,1,2,3,4,5", "Djakarta (Batavia) 71/4 L.C.-5", "E", 1,
+       2 * 0.0001, 3, 4, 5},
       // Missing fields read as empty text and zero; a number is read up to
       // the first byte that cannot continue it, text without one as zero.
       {"Lonely", "Lonely", "", 0, 0, 0, 0, 0},

@@ -1,6 +1,8 @@
 // The built-in table text against the published datum list: every line is
 // rebuilt here from the list (index, name, ellipsoid, dX, dY, dZ) and the
 // ellipsoid constants, so that a mistyped row shows up.
+#include "datum_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "datum_text.h"
 #include "geoshift/geoshift.h"
 
 namespace {
@@ -184,13 +185,14 @@ const PublishedDatum kPublished[] = {
     {120, "WGS 72", "WGS 72", 0, 0, 5},
     {121, "WGS 84", "WGS 84", 0, 0, 0},
     {122, "Yacare", "International", -155, 171, 37},
-    {123, "Zanderij", "International", -265, 120, -358},};
+    {123, "Zanderij", "International", -265, 120, -358},
+};
 
 std::string Rebuilt(const PublishedDatum& d) {
   const EllipsoidColumns& e = Ellipsoids().at(d.ellipsoid);
   const std::string dF = d.index == kIndonesia74 ? kIndonesia74Df : e.dF;
-  return std::string(d.name) + "," + d.ellipsoid + "," + e.dA + "," + dF + "," + std::to_string(d.dX) +
-         "," + std::to_string(d.dY) + "," + std::to_string(d.dZ);
+  return std::string(d.name) + "," + d.ellipsoid + "," + e.dA + "," + dF + "," +
+         std::to_string(d.dX) + "," + std::to_string(d.dY) + "," + std::to_string(d.dZ);
 }
 
 std::vector<std::string> BuiltInLines() {

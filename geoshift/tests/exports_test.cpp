@@ -17,8 +17,13 @@ struct LoadState {
   int32_t selected, count;
   double dA, dF, dX, dY, dZ;
 };
-const LoadState kAtLoad = {GetSelectedDatumNumber_TVSH(), GetDatumCount_TVSH(), DeltaA_TVSH(),
-                           DeltaF_TVSH(), DeltaX_TVSH(), DeltaY_TVSH(), DeltaZ_TVSH()};
+const LoadState kAtLoad = {GetSelectedDatumNumber_TVSH(),
+                           GetDatumCount_TVSH(),
+                           DeltaA_TVSH(),
+                           DeltaF_TVSH(),
+                           DeltaX_TVSH(),
+                           DeltaY_TVSH(),
+                           DeltaZ_TVSH()};
 
 std::string Utf8(OleStr s) {
   char buf[256];
@@ -58,8 +63,8 @@ TEST(GeoshiftLoad, WgsEightyFourSelectedWithNoShift) {
 TEST_F(GeoshiftExports, SelectByIndexFallsBackToWgs84OutOfRange) {
   const struct {
     int32_t index, selected;
-  } cases[] = {{0, 0}, {123, 123}, {kTokyo, kTokyo}, {124, kWgs84}, {-1, kWgs84},
-               {INT32_MAX, kWgs84}, {INT32_MIN, kWgs84}};
+  } cases[] = {{0, 0},       {123, 123},          {kTokyo, kTokyo},   {124, kWgs84},
+               {-1, kWgs84}, {INT32_MAX, kWgs84}, {INT32_MIN, kWgs84}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     SelectDatum_TVSH(kTokyo);
@@ -75,9 +80,9 @@ TEST_F(GeoshiftExports, SelectByNameIsExactAndCaseSensitive) {
   const struct {
     const char* name;
     int32_t selected;
-  } cases[] = {{"Tokyo", kTokyo}, {"tokyo", kWgs84},        {"Tokyo ", kWgs84},
-               {"Adindan", 0},     {"Zanderij", 123},        {"Astro Beacon \"E\"", 8},
-               {"WGS 84", kWgs84}, {"NAD27 CONUS", 73},      {"", kWgs84},
+  } cases[] = {{"Tokyo", kTokyo},  {"tokyo", kWgs84},   {"Tokyo ", kWgs84},
+               {"Adindan", 0},     {"Zanderij", 123},   {"Astro Beacon \"E\"", 8},
+               {"WGS 84", kWgs84}, {"NAD27 CONUS", 73}, {"", kWgs84},
                {nullptr, kWgs84}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name ? c.name : "(null)");
@@ -120,8 +125,11 @@ TEST_F(GeoshiftExports, NameStringsAreFreshCopiesAndNullOutIsIgnored) {
 using ConvertFn = int32_t (*)(double, double, double, double*, double*, double*);
 
 TEST_F(GeoshiftExports, WgsEightyFourAndZeroValuesLeaveThePositionUnchanged) {
-  const double positions[][3] = {{35.6, 139.7, 40.0}, {-33.9, 18.4, 0.0}, {0.0, 0.0, -100.0},
-                                 {64.1, -21.9, 5000.0}, {-89.0, 179.9, 0.0}};
+  const double positions[][3] = {{35.6, 139.7, 40.0},
+                                 {-33.9, 18.4, 0.0},
+                                 {0.0, 0.0, -100.0},
+                                 {64.1, -21.9, 5000.0},
+                                 {-89.0, 179.9, 0.0}};
   for (const auto& p : positions) {
     SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2]);
     for (ConvertFn fn : {ConvertDatum_toLocal_TVSH, ConvertDatum_toWGS84_TVSH}) {
@@ -132,11 +140,13 @@ TEST_F(GeoshiftExports, WgsEightyFourAndZeroValuesLeaveThePositionUnchanged) {
       EXPECT_EQ(h, p[2]);
     }
     double lat = -1, lon = -1, h = -1;
-    EXPECT_EQ(ConvertDatum_toLocal_by_param_TVSH(0, 0, 0, 0, 0, p[0], p[1], p[2], &lat, &lon, &h), 1);
+    EXPECT_EQ(ConvertDatum_toLocal_by_param_TVSH(0, 0, 0, 0, 0, p[0], p[1], p[2], &lat, &lon, &h),
+              1);
     EXPECT_EQ(lat, p[0]);
     EXPECT_EQ(lon, p[1]);
     EXPECT_EQ(h, p[2]);
-    EXPECT_EQ(ConvertDatum_toWGS84_by_param_TVSH(0, 0, 0, 0, 0, p[0], p[1], p[2], &lat, &lon, &h), 1);
+    EXPECT_EQ(ConvertDatum_toWGS84_by_param_TVSH(0, 0, 0, 0, 0, p[0], p[1], p[2], &lat, &lon, &h),
+              1);
     EXPECT_EQ(lat, p[0]);
     EXPECT_EQ(lon, p[1]);
     EXPECT_EQ(h, p[2]);
@@ -146,7 +156,8 @@ TEST_F(GeoshiftExports, WgsEightyFourAndZeroValuesLeaveThePositionUnchanged) {
 // The selected-datum conversions are the by-value ones with the selection's
 // values: as they stand towards the datum, negated towards WGS 84.
 TEST_F(GeoshiftExports, SelectedConversionsUseTheSelectedValuesAndSigns) {
-  for (const char* name : {"Tokyo", "European 1950", "NAD27 CONUS", "Ord Srvy Grt Britn", "WGS 72"}) {
+  for (const char* name :
+       {"Tokyo", "European 1950", "NAD27 CONUS", "Ord Srvy Grt Britn", "WGS 72"}) {
     SCOPED_TRACE(name);
     SelectDatumByName_TVSH(name);
     const double dA = DeltaA_TVSH(), dF = DeltaF_TVSH(), dX = DeltaX_TVSH(), dY = DeltaY_TVSH(),
@@ -162,7 +173,8 @@ TEST_F(GeoshiftExports, SelectedConversionsUseTheSelectedValuesAndSigns) {
     EXPECT_EQ(a[0], b[0]);
     EXPECT_EQ(a[1], b[1]);
     EXPECT_EQ(a[2], b[2]);
-    ConvertDatum_toLocal_by_param_TVSH(-dA, -dF, -dX, -dY, -dZ, 47.3, 8.5, 450.0, &b[0], &b[1], &b[2]);
+    ConvertDatum_toLocal_by_param_TVSH(-dA, -dF, -dX, -dY, -dZ, 47.3, 8.5, 450.0, &b[0], &b[1],
+                                       &b[2]);
     EXPECT_EQ(a[0], b[0]);
     EXPECT_EQ(a[1], b[1]);
     EXPECT_EQ(a[2], b[2]);
@@ -201,7 +213,8 @@ TEST_F(GeoshiftExports, NullOutputIsRefusedAndNothingWritten) {
   EXPECT_EQ(ConvertDatum_toLocal_TVSH(35, 139, 0, nullptr, &a, &b), 0);
   EXPECT_EQ(ConvertDatum_toWGS84_TVSH(35, 139, 0, &a, nullptr, &b), 0);
   EXPECT_EQ(ConvertDatum_toLocal_by_param_TVSH(1, 0, 1, 1, 1, 35, 139, 0, &a, &b, nullptr), 0);
-  EXPECT_EQ(ConvertDatum_toWGS84_by_param_TVSH(1, 0, 1, 1, 1, 35, 139, 0, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(
+      ConvertDatum_toWGS84_by_param_TVSH(1, 0, 1, 1, 1, 35, 139, 0, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(a, 7);
   EXPECT_EQ(b, 7);
 }

@@ -67,14 +67,16 @@ GEOSHIFT_API int32_t ConvertDatum_toWGS84_TVSH(double latitude, double longitude
 // the selection: dA metres, dF plain flattening difference (not x 10 000),
 // dX, dY, dZ metres.
 GEOSHIFT_API int32_t ConvertDatum_toLocal_by_param_TVSH(double dA, double dF, double dX, double dY,
-                                                        double dZ, double latitude, double longitude,
-                                                        double height, double* outLatitude,
-                                                        double* outLongitude, double* outHeight);
+                                                        double dZ, double latitude,
+                                                        double longitude, double height,
+                                                        double* outLatitude, double* outLongitude,
+                                                        double* outHeight);
 // As ConvertDatum_toWGS84_TVSH with the datum given by its values (units as above).
 GEOSHIFT_API int32_t ConvertDatum_toWGS84_by_param_TVSH(double dA, double dF, double dX, double dY,
-                                                        double dZ, double latitude, double longitude,
-                                                        double height, double* outLatitude,
-                                                        double* outLongitude, double* outHeight);
+                                                        double dZ, double latitude,
+                                                        double longitude, double height,
+                                                        double* outLatitude, double* outLongitude,
+                                                        double* outHeight);
 
 #ifdef __cplusplus
 }

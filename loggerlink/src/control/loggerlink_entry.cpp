@@ -1,6 +1,6 @@
 // The four server entry points of libloggerlink.so.
-#include "loggerlink/loggerlink.h"
 #include "control/loggerlink_ctrl.h"
+#include "loggerlink/loggerlink.h"
 #include "tv/export_guard.h"
 
 using tv::loggerlink::LoggerlinkModule;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "component/host.h"
-#include "fake_logger.h"
 #include "control/loggerlink_ctrl.h"
+#include "fake_logger.h"
 #include "skytraq_logger.h"
 #include "tv/fake_serial.h"
 #include "tv/platform.h"

@@ -21,13 +21,13 @@ constexpr int32_t kVersionWritten = 8;
 
 #pragma pack(push, 1)
 struct TrackFileHeader {
-  char magic[16];            // "TAVREL", NUL, zeros
+  char magic[16];  // "TAVREL", NUL, zeros
   int32_t version;
-  uint32_t trackOffset;      // bytes from the file start; 0: no section
+  uint32_t trackOffset;  // bytes from the file start; 0: no section
   uint32_t waypointOffset;
   uint32_t routeOffset;
   uint8_t reserved[72];
-  int32_t timezoneOffset;    // seconds, read from version 3 on
+  int32_t timezoneOffset;  // seconds, read from version 3 on
 };
 static_assert(sizeof(TrackFileHeader) == 108);
 static_assert(offsetof(TrackFileHeader, version) == 16 &&
@@ -51,9 +51,9 @@ static_assert(sizeof(TrackFileRouteHeader) == 72);
 // Record sizes of a file version (bytes).
 struct VersionLayout {
   bool readsTimezone;
-  bool manyTracks;        // versions 6 to 8: a track count, then tracks
-  size_t pointSize;       // 24, 32 or 44
-  size_t waypointSize;    // 32, 76, 116 or 120 (route points alike)
+  bool manyTracks;      // versions 6 to 8: a track count, then tracks
+  size_t pointSize;     // 24, 32 or 44
+  size_t waypointSize;  // 32, 76, 116 or 120 (route points alike)
 };
 
 // The layout of a version, or false for a version the reader rejects.

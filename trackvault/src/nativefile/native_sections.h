@@ -14,7 +14,8 @@ namespace tv::native {
 // The track section ends by recomputing distances and directions of every
 // track of the store and putting tracks without segments into segment 1.
 void ReadTrackSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v);
-void ReadWaypointSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v);
+void ReadWaypointSection(TrackStore& store, ByteSource& in, uint32_t offset,
+                         const VersionLayout& v);
 void ReadRouteSection(TrackStore& store, ByteSource& in, uint32_t offset, const VersionLayout& v);
 
 }  // namespace tv::native

@@ -28,8 +28,9 @@ bool BuildHeader(const TrackStore& store, TrackFileHeader* h) {
   h->version = kVersionWritten;
   h->trackOffset = sizeof(TrackFileHeader);
   const uint64_t waypoints = sizeof(TrackFileHeader) + TrackSectionSize(store);
-  const uint64_t routes = waypoints + sizeof(int32_t) +
-                          (store.GetWaypoints() ? sizeof(Waypoint) * uint64_t(store.GetWaypointCount()) : 0);
+  const uint64_t routes =
+      waypoints + sizeof(int32_t) +
+      (store.GetWaypoints() ? sizeof(Waypoint) * uint64_t(store.GetWaypointCount()) : 0);
   if (routes > kMaxOffset) return false;
   h->waypointOffset = static_cast<uint32_t>(waypoints);
   h->routeOffset = static_cast<uint32_t>(routes);
@@ -37,7 +38,9 @@ bool BuildHeader(const TrackStore& store, TrackFileHeader* h) {
   return true;
 }
 
-bool WriteInt(ByteSink& sink, int32_t value) { return sink.Write(&value, sizeof value); }
+bool WriteInt(ByteSink& sink, int32_t value) {
+  return sink.Write(&value, sizeof value);
+}
 
 bool WriteTracks(const TrackStore& store, ByteSink& sink) {
   if (!WriteInt(sink, store.GetTrackCount())) return false;
@@ -59,7 +62,8 @@ bool WriteTracks(const TrackStore& store, ByteSink& sink) {
 bool WriteWaypoints(const TrackStore& store, ByteSink& sink) {
   if (!WriteInt(sink, store.GetWaypointCount())) return false;
   if (!store.GetWaypoints() || store.GetWaypointCount() == 0) return true;
-  return sink.Write(store.GetWaypoints(), sizeof(Waypoint) * static_cast<size_t>(store.GetWaypointCount()));
+  return sink.Write(store.GetWaypoints(),
+                    sizeof(Waypoint) * static_cast<size_t>(store.GetWaypointCount()));
 }
 
 bool WriteRoutes(const TrackStore& store, ByteSink& sink) {
@@ -76,7 +80,8 @@ bool WriteRoutes(const TrackStore& store, ByteSink& sink) {
   for (int32_t r = 0; r < count; ++r) {
     const Route* route = store.GetRoute(r);
     if (route->pointCount > 0 &&
-        !sink.Write(route->points.get(), sizeof(RouteData) * static_cast<size_t>(route->pointCount))) {
+        !sink.Write(route->points.get(),
+                    sizeof(RouteData) * static_cast<size_t>(route->pointCount))) {
       return false;
     }
   }
@@ -88,7 +93,8 @@ bool WriteRoutes(const TrackStore& store, ByteSink& sink) {
 int32_t WriteNativeFile(const TrackStore& store, ByteSink& sink) {
   TrackFileHeader header;
   if (!BuildHeader(store, &header) || !sink.Write(&header, sizeof header)) return 0;
-  const bool ok = WriteTracks(store, sink) && WriteWaypoints(store, sink) && WriteRoutes(store, sink);
+  const bool ok =
+      WriteTracks(store, sink) && WriteWaypoints(store, sink) && WriteRoutes(store, sink);
   return ok ? 1 : 0;
 }
 

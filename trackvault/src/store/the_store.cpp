@@ -7,6 +7,8 @@ namespace {
 TrackStore g_store;
 }  // namespace
 
-TrackStore& TheStore() { return g_store; }
+TrackStore& TheStore() {
+  return g_store;
+}
 
 }  // namespace tv
