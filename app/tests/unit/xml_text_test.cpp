@@ -28,8 +28,9 @@ std::string Fixed(double v, int decimals) {
 }
 
 std::string Printf(double v, int decimals) {
-  std::vector<char> text(kMaxNumberChars + 1);
-  const int n = std::snprintf(text.data(), text.size(), "%.*f", decimals, v);
+  const int n = std::snprintf(nullptr, 0, "%.*f", decimals, v);
+  std::vector<char> text(static_cast<size_t>(n) + 1);
+  std::snprintf(text.data(), text.size(), "%.*f", decimals, v);
   return std::string(text.data(), static_cast<size_t>(n));
 }
 
