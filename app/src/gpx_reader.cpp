@@ -76,7 +76,9 @@ class GpxReader {
 
   bool Read(std::string* fault) {
     const bool ok = Document() && Drained() && AddWaypoints() && AddRoutes(routes_, &fault_);
-    if (!ok) *fault = fault_.empty() ? "the file ends early" : fault_;
+    if (!ok && fault_.empty())
+      SetFault(xmlTextReaderGetParserLineNumber(r_), "the file ends early");
+    if (!ok) *fault = fault_;
     return ok;
   }
 
@@ -84,11 +86,16 @@ class GpxReader {
   static void OnError(void* self, xmlErrorPtr e) {
     if (e == nullptr || e->level == XML_ERR_WARNING) return;
     std::string text = e->message ? e->message : "not well-formed";
-    // The streaming parser reports a file that ends inside an element as
-    // content after the document; outside the epilogue that is a cut file.
+    // The streaming parser reports a file that ends before its root
+    // element, or inside it, as content after the document.
     const auto* parser = static_cast<const xmlParserCtxt*>(e->ctxt);
-    if (e->code == XML_ERR_DOCUMENT_END && parser && parser->instate != XML_PARSER_EPILOG) {
-      text = "the file ends inside an element: it is cut short";
+    if (e->code == XML_ERR_DOCUMENT_END && parser) {
+      const xmlParserInputState state = parser->instate;
+      if (state == XML_PARSER_START || state == XML_PARSER_MISC || state == XML_PARSER_PROLOG) {
+        text = "the file holds no XML element";
+      } else if (state != XML_PARSER_EPILOG) {
+        text = "the file ends inside an element: it is cut short";
+      }
     }
     for (char& c : text) c = c == '\n' ? ' ' : c;
     while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -182,6 +182,7 @@ TEST(TavrelGpx, DamagedFileGivesItsLineAndNoOutput) {
       {seg + "<trkpt lat=\"1\" lon=\"2\"></trkseg></trk></gpx>", "line 3: Opening and ending tag"},
       {gpx + "</gpx>\n<gpx/>", "line 3: Extra content at the end of the document"},
       {"PK\x03\x04 zipped", "line 1: Document is empty"},
+      {"<?xml version=\"1.0\"?>\n<!-- no element -->\n", "line 3: the file holds no XML element"},
       {"<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"/>",
        "line 2: not a GPX file: the root element is <kml>"},
       {"<gpx xmlns=\"http://example.com/gpx\"/>", "line 1: not a GPX file"},
