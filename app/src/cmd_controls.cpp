@@ -1,6 +1,8 @@
 // tavrel controls register|unregister|list: the controls in the registry
 // file of the component layer.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,16 @@ int Register(const tavrel::Args& libraries, bool unregister) {
 
 int List() {
   std::printf("registry: %s\n", tavrel::RegistryFile().c_str());
-  const int32_t count = ComponentClassCount();
-  if (count == 0) std::printf("no controls registered\n");
-  for (int32_t i = 0; i < count; ++i) {
+  std::vector<TvClassRecord> records;
+  for (int32_t i = 0; i < ComponentClassCount(); ++i) {
     TvClassRecord r{};
-    if (ComponentGetClass(i, &r) != TV_S_OK) continue;
+    if (ComponentGetClass(i, &r) == TV_S_OK) records.push_back(r);
+  }
+  if (records.empty()) std::printf("no controls registered\n");
+  std::sort(records.begin(), records.end(), [](const TvClassRecord& a, const TvClassRecord& b) {
+    return std::strcmp(a.progId, b.progId) < 0;
+  });
+  for (const TvClassRecord& r : records) {
     std::printf("%-34s %-14s %-26s %s\n", r.progId, r.isControl ? "control" : "property page",
                 r.typeName, r.library);
   }
