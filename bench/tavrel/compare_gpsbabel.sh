@@ -17,12 +17,14 @@ build="$root/build/release"
 for tool in gpsbabel xmllint /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: bash scripts/deps.sh" >&2; exit 1; }
 done
-if [ ! -f "$build/build.ninja" ]; then (cd "$root" && cmake --preset release >/dev/null); fi
-cmake --build "$build" --target tavrel flightgen -j2 >/dev/null
-tavrel="$build/bin/tavrel"
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ ! -f "$build/build.ninja" ]; then (cd "$root" && cmake --preset release >/dev/null); fi
+if ! cmake --build "$build" --target tavrel flightgen -j2 >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  exit 1
+fi
+tavrel="$build/bin/tavrel"
 "$build/bin/flightgen" --fixes "$fixes" >"$work/x.igc"
 
 # The points of the first trk of a GPX file, one a line: latitude,
