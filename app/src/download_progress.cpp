@@ -59,8 +59,36 @@ void DownloadProgress::Update(int32_t nReceived, int32_t nTotal) {
   std::fflush(out_);
 }
 
+std::string DownloadProgress::LinesText(int32_t lines, double seconds, bool bar) {
+  char text[96];
+  std::snprintf(text, sizeof text, bar ? "%d lines  %s" : "received %d lines in %s", lines,
+                Duration(seconds).c_str());
+  return text;
+}
+
+void DownloadProgress::UpdateLines(int32_t lines) {
+  ++events_;
+  lines_ = true;
+  const int32_t before = received_;
+  received_ = lines;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  if (bar_) {
+    std::fprintf(out_, "\r%s   ", LinesText(lines, elapsed, true).c_str());
+    std::fflush(out_);
+  } else if (lines / kPlainLineStep > before / kPlainLineStep) {
+    std::fprintf(out_, "%s\n", LinesText(lines, elapsed, false).c_str());
+    printed_ = lines;
+  }
+}
+
 void DownloadProgress::Finish() {
   if (bar_ && events_ > 0) std::fprintf(out_, "\n");
+  if (!bar_ && lines_ && received_ != printed_) {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::fprintf(out_, "%s\n", LinesText(received_, elapsed, false).c_str());
+  }
 }
 
 }  // namespace tavrel

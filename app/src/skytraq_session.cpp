@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "component/host.h"
+#include "control_call.h"
 #include "trackvault/trackvault.h"
 
 namespace tavrel {
@@ -24,28 +25,6 @@ constexpr int32_t kNoFrame = -1, kNak = -2, kNoReply = -3;
 // Waypoint texts kept by the store: id and comment, bytes.
 constexpr size_t kWaypointIdBytes = 22;
 constexpr size_t kWeekdayPrefix = 4;  // "Sat " of an asctime text
-
-// Calls a method by name; false with the reason when the call itself fails.
-bool Call(TvControl* c, const char* name, std::initializer_list<TvVariant> args, Variant* result,
-          std::string* error) {
-  int32_t dispid = 0;
-  TvResult r = ControlGetIDOfName(c, name, &dispid);
-  if (r == TV_S_OK) {
-    r = ControlInvoke(c, dispid, args.begin(), static_cast<int32_t>(args.size()),
-                      result ? result->get() : nullptr, nullptr);
-  }
-  if (r != TV_S_OK) {
-    *error = std::string("the control failed ") + name + ": " + ComponentLastError();
-    return false;
-  }
-  return true;
-}
-
-int32_t CallLong(TvControl* c, const char* name, std::string* error, bool* ok) {
-  Variant r;
-  *ok = Call(c, name, {}, &r, error);
-  return r.AsLong();
-}
 
 std::string Failure(const char* what, int32_t code) {
   switch (code) {
@@ -129,10 +108,10 @@ struct Point {
 };
 
 bool PointAt(TvControl* c, int32_t dno, Point* p, std::string* error) {
-  return Call(c, "getTrackData",
-              {Variant(dno).value(), Variant(&p->lat).value(), Variant(&p->lon).value(),
-               Variant(&p->alt).value(), Variant(&p->ts).value()},
-              nullptr, error);
+  return CallMethod(c, "getTrackData",
+                    {Variant(dno).value(), Variant(&p->lat).value(), Variant(&p->lon).value(),
+                     Variant(&p->alt).value(), Variant(&p->ts).value()},
+                    nullptr, error);
 }
 
 bool StoreWaypoints(TvControl* c, std::string* error) {
@@ -143,8 +122,8 @@ bool StoreWaypoints(TvControl* c, std::string* error) {
   AddWaypointBuffer_TVTK(count);
   for (int32_t pno = 0; pno < count; ++pno) {
     Variant index, name;
-    if (!Call(c, "getPoiDataNumber", {Variant(pno).value()}, &index, error)) return false;
-    if (!Call(c, "getPoiNameStr", {Variant(pno).value()}, &name, error)) return false;
+    if (!CallMethod(c, "getPoiDataNumber", {Variant(pno).value()}, &index, error)) return false;
+    if (!CallMethod(c, "getPoiNameStr", {Variant(pno).value()}, &name, error)) return false;
     Point p;
     if (!PointAt(c, index.AsLong(), &p, error)) return false;
     // "Sat Aug 21 23:59:47 1999\n": the whole text as the comment, and
@@ -168,7 +147,8 @@ bool DownloadSkyTraq(TvControl* c, const SkyTraqRequest& request, DownloadProgre
     return false;
   }
   Variant opened;
-  bool ok = Call(c, "OpenPort", {Variant(request.port).value(), Variant(request.baud).value()},
+  bool ok =
+      CallMethod(c, "OpenPort", {Variant(request.port).value(), Variant(request.baud).value()},
                  &opened, error);
   if (ok && !opened.AsBool()) {
     *error = "cannot open serial port " + std::to_string(request.port);
@@ -177,7 +157,7 @@ bool DownloadSkyTraq(TvControl* c, const SkyTraqRequest& request, DownloadProgre
   if (ok) {
     ok = Transfer(c, request, progress, outcome, error);
     std::string ignored;
-    Call(c, "ClosePort", {}, nullptr, &ignored);
+    CallMethod(c, "ClosePort", {}, nullptr, &ignored);
   }
   ControlUnadvise(c, cookie);
   return ok;
@@ -220,15 +200,15 @@ bool StoreDownload(TvControl* c, std::string* error) {
 
 bool EraseSkyTraqLog(TvControl* c, int16_t port, std::string* error) {
   Variant opened;
-  if (!Call(c, "OpenPort", {Variant(port).value(), Variant(kCommandBaud).value()}, &opened,
-            error)) {
+  if (!CallMethod(c, "OpenPort", {Variant(port).value(), Variant(kCommandBaud).value()}, &opened,
+                  error)) {
     return false;
   }
   if (!opened.AsBool()) return *error = "cannot open serial port " + std::to_string(port), false;
   bool ok = false;
   const int32_t erased = CallLong(c, "eraseTrackData", error, &ok);
   std::string ignored;
-  Call(c, "ClosePort", {}, nullptr, &ignored);
+  CallMethod(c, "ClosePort", {}, nullptr, &ignored);
   if (ok && erased != 0) *error = Failure("erasing the log failed", erased);
   return ok && erased == 0;
 }

@@ -2,6 +2,7 @@
 // (a log past the sectors a sector request can name), and the progress it
 // shows on a terminal and elsewhere.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -95,6 +96,44 @@ TEST(DownloadProgress, ABarOnATerminal) {
   EXPECT_EQ(s.rfind("\r[######------------------]  25%  256/1024 points  2048/8192 bytes  ", 0), 0u)
       << s;
   EXPECT_NE(s.find(" left"), std::string::npos);
+  std::fclose(terminal);
+  close(master);
+}
+
+// A transfer of unknown size, counted in lines: off a terminal a line at
+// each thousand and the whole at the end; on one, a count that runs on.
+TEST(DownloadProgress, LinesOfATransferOfUnknownSize) {
+  std::FILE* out = std::tmpfile();
+  DownloadProgress progress(out);
+  for (int32_t lines : {300, 999, 1000, 1700, 2400}) progress.UpdateLines(lines);
+  progress.Finish();
+  std::rewind(out);
+  char text[512] = {};
+  const std::string s(text, std::fread(text, 1, sizeof text - 1, out));
+  std::fclose(out);
+  EXPECT_EQ(s, "received 1000 lines in 0:00\nreceived 2400 lines in 0:00\n") << s;
+  EXPECT_EQ(DownloadProgress::LinesText(37, 75.4, true), "37 lines  1:15");
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::FILE* terminal = fdopen(slave, "w");
+  {
+    DownloadProgress bar(terminal);
+    bar.UpdateLines(12);
+    bar.UpdateLines(40);
+    bar.Finish();
+  }
+  std::fflush(terminal);
+  // Each step reaches the terminal with a write of its own.
+  const std::string expected = "\r12 lines  0:00   \r40 lines  0:00   \r\n";
+  std::string got;
+  pollfd ready{master, POLLIN, 0};
+  while (got.size() < expected.size() && poll(&ready, 1, 1000) == 1) {
+    const ssize_t n = read(master, text, sizeof text - 1);
+    if (n <= 0) break;
+    got.append(text, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(got, expected);
   std::fclose(terminal);
   close(master);
 }
