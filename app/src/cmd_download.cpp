@@ -1,37 +1,31 @@
 // tavrel download skytraq: brings a SkyTraq logger's log home through the
 // Loggerlink control, created by its ProgID and driven by method names as a
-// script host drives it, and writes it as a track file.
+// script host drives it, and writes it as a track file. tavrel download
+// flytec is in cmd_flytec.cpp.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "command.h"
 #include "controls_host.h"
 #include "download_progress.h"
+#include "flytec_commands.h"
+#include "port_option.h"
 #include "skytraq_session.h"
 #include "trackfiles.h"
 #include "trackvault/trackvault.h"
-#include "tv/platform.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: tavrel download skytraq (--port N | --device PATH) [--baud RATE] [--by-sector] "
     "[--erase] --out FILE";
+constexpr const char* kDeviceUsage =
+    "usage: tavrel download (skytraq | flytec) (--port N | --device PATH) ...; "
+    "'tavrel download --help' shows both";
 constexpr const char* kLoggerlinkProgId = "LOGGERLINK.LoggerlinkCtrl.1";
-// The port number a --device path is opened as.
-constexpr int16_t kDevicePort = 1;
 constexpr int32_t kDefaultBaud = 38400;
 // The speeds the logger can be told to use, bits per second.
 constexpr int32_t kLoggerSpeeds[] = {4800, 9600, 19200, 38400, 57600, 115200, 230400};
-
-bool ParseNumber(const std::string& text, long min, long max, long* value) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || v < min || v > max) return false;
-  *value = v;
-  return true;
-}
 
 bool KnownSpeed(long baud) {
   for (int32_t s : kLoggerSpeeds) {
@@ -42,22 +36,12 @@ bool KnownSpeed(long baud) {
 
 // The port and speed of the arguments; false with a reason in *error.
 bool TakeConnection(tavrel::Args& args, tavrel::SkyTraqRequest* request, std::string* error) {
-  const std::string port = tavrel::TakeOption(args, "--port");
-  const std::string device = tavrel::TakeOption(args, "--device");
   const std::string baud = tavrel::TakeOption(args, "--baud", std::to_string(kDefaultBaud));
-  if (port.empty() == device.empty())
-    return *error = "give one of --port N and --device PATH", false;
+  tavrel::SerialPortOption port;
+  if (!tavrel::TakeSerialPort(args, &port, error)) return false;
+  request->port = port.number;
   long value = 0;
-  if (!port.empty()) {
-    if (!ParseNumber(port, 1, 32767, &value)) return *error = "--port takes 1 to 32767", false;
-    request->port = static_cast<int16_t>(value);
-  } else {
-    if (!PlatformSetSerialDevice(kDevicePort, device.c_str())) {
-      return *error = "cannot use the device '" + device + "'", false;
-    }
-    request->port = kDevicePort;
-  }
-  if (!ParseNumber(baud, 1, 1000000, &value) || !KnownSpeed(value)) {
+  if (!tavrel::ParseNumber(baud, 1, 1000000, &value) || !KnownSpeed(value)) {
     return *error = "--baud takes 4800, 9600, 19200, 38400, 57600, 115200 or 230400", false;
   }
   request->baud = static_cast<int32_t>(value);
@@ -95,8 +79,11 @@ int DownloadSkyTraq(tavrel::Args args) {
 }
 
 int Download(const tavrel::Args& given) {
-  if (given.empty() || given[0] != "skytraq") return tavrel::Fail(kUsage);
-  return DownloadSkyTraq(tavrel::Args(given.begin() + 1, given.end()));
+  if (given.empty()) return tavrel::Fail(kDeviceUsage);
+  const tavrel::Args args(given.begin() + 1, given.end());
+  if (given[0] == "skytraq") return DownloadSkyTraq(args);
+  if (given[0] == "flytec") return tavrel::DownloadFlytec(args);
+  return tavrel::Fail(kDeviceUsage);
 }
 
 }  // namespace
@@ -104,5 +91,8 @@ int Download(const tavrel::Args& given) {
 TAVREL_COMMAND(download, "download",
                "download skytraq (--port N | --device PATH) [--baud RATE] [--by-sector] [--erase] "
                "--out FILE  brings a SkyTraq logger's log home as a .tvk .igc .pot .kml or .gpx "
-               "file",
+               "file\n"
+               "  download flytec (--port N | --device PATH) (--list | [--flight N] --out FILE | "
+               "--waypoints --out FILE)  lists a Flytec instrument's flights, brings one (or the "
+               "current one) home as such a file, or its waypoints as a .pot or .tvk file",
                Download);

@@ -178,9 +178,12 @@ TEST_F(DownloadTest, BadArgumentsGiveOneLine) {
   const std::string usage =
       "tavrel: usage: tavrel download skytraq (--port N | --device PATH) [--baud RATE] "
       "[--by-sector] [--erase] --out FILE";
+  const std::string devices =
+      "tavrel: usage: tavrel download (skytraq | flytec) (--port N | --device PATH) ...; "
+      "'tavrel download --help' shows both";
   const std::pair<std::string, std::string> cases[] = {
-      {"download", usage},
-      {"download flytec --port 1 --out a.igc", usage},
+      {"download", devices},
+      {"download garmin --port 1 --out a.igc", devices},
       {"download skytraq --port 1", usage},
       {"download skytraq --port 1 --device /dev/null --out a.igc",
        "tavrel: give one of --port N and --device PATH"},
