@@ -12,7 +12,7 @@ namespace {
 // Degrees as DDMMmmm (DDDMMmmm for longitudes) and the hemisphere letter.
 std::string Angle(double deg, int degree_digits, char pos, char neg) {
   long thousandths = std::lround(std::fabs(deg) * 60000.0);
-  char buf[16];
+  char buf[32];  // room for any long, so that nothing is cut
   std::snprintf(buf, sizeof buf, "%0*ld%05ld%c", degree_digits, thousandths / 60000,
                 thousandths % 60000, deg < 0.0 ? neg : pos);
   return buf;
