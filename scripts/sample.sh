@@ -10,18 +10,10 @@ cmake --build --preset release -j "$(nproc)" --target tavrel
 tavrel=build/release/bin/tavrel
 out=build/sample
 mkdir -p "$out"
-has() { "$tavrel" --help | grep -q "^  $1 "; }
-
-if has info; then
-  "$tavrel" info examples/sample.igc
-  "$tavrel" convert examples/sample.igc "$out/sample.tvk"
-  "$tavrel" convert "$out/sample.tvk" "$out/sample-again.igc"
-  "$tavrel" info "$out/sample.tvk"
-fi
-if has analyse; then
-  "$tavrel" analyse examples/sample.igc --svg "$out/sample-analysis.svg"
-fi
-if has map; then
-  "$tavrel" map --map examples/map/m_MapInfoFile.dat --track examples/sample.igc --out "$out/sample-map.png"
-  echo "picture of the flight: $out/sample-map.png"
-fi
+"$tavrel" info examples/sample.igc
+"$tavrel" convert examples/sample.igc "$out/sample.tvk"
+"$tavrel" convert "$out/sample.tvk" "$out/sample-again.igc"
+"$tavrel" info "$out/sample.tvk"
+"$tavrel" analyse examples/sample.igc --svg "$out/sample-analysis.svg"
+"$tavrel" map --map examples/map/m_MapInfoFile.dat --track examples/sample.igc --out "$out/sample-map.png"
+echo "picture of the flight: $out/sample-map.png"
