@@ -31,12 +31,16 @@ struct ReadPoint {
 };
 
 // The track points of the file at path in gpsbabel's format `format` ("igc",
-// "kml"), in order. False, with gpsbabel's messages in *error, when it fails.
+// "kml"), in order; nothing is written beside the file. False, with
+// gpsbabel's messages in *error, when it fails.
 inline bool GpsbabelTrackPoints(const std::string& format, const std::string& path,
                                 std::vector<ReadPoint>* points, std::string* error) {
   points->clear();
-  const std::string csv = path + ".csv";
-  const std::string log = path + ".log";
+  // gpsbabel's output and messages go to a folder of their own: the file
+  // read may lie in a folder of shared or checked-in data.
+  const TempDir work;
+  const std::string csv = work.file("read.csv");
+  const std::string log = work.file("read.log");
   const std::string command = "gpsbabel -t -i " + format + " -f '" + path +
                               "' -o unicsv,utc=0 -F '" + csv + "' >'" + log + "' 2>&1";
   if (std::system(command.c_str()) != 0) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,22 @@ TEST_F(IgcFileTest, AnotherProgramReadsTheExportAtTheStoresTimes) {
     EXPECT_EQ(tv::test::UtcText(GetTrackUnixUTC_TVTK(0, p)), tv::test::UtcText(read[p].unixTime))
         << "point " << p;
   }
+}
+
+// Reading a file with gpsbabel leaves the file's folder as it was: the
+// shared and checked-in real flights are read in place.
+TEST_F(IgcFileTest, ReadingWithAnotherProgramWritesNothingBesideTheFile) {
+  TV_SKIP_WITHOUT_GPSBABEL();
+  const std::string in = dir_.write("in.igc", kWrittenForm);
+  std::vector<tv::test::ReadPoint> read;
+  std::string error;
+  ASSERT_TRUE(tv::test::GpsbabelTrackPoints("igc", in, &read, &error)) << error;
+  EXPECT_FALSE(read.empty()) << error;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(std::vector<std::string>{"in.igc"}, names);
 }
 
 // The machine's zone while it lives (a POSIX TZ text), the old one after.
