@@ -119,7 +119,13 @@ TEST(LoggerSim, SwitchesSpeedAfterItsAcknowledgement) {
   Port port(served.device());
   port.Send(Frame({0x05, 0x00, 0x05, 0x00}));
   EXPECT_EQ(port.Receive(9, 2000), Frame({0x83, 0x05}));
-  EXPECT_EQ(served.sim().baud(), 115200);
+  // The simulator switches right after its acknowledgement has gone out; on
+  // a busy machine its thread may take a moment to get there.
+  const auto deadline = Clock::now() + std::chrono::seconds(2);
+  while (served.sim().baud() != 115200 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(served.sim().baud(), 115200);
   port.Send(Frame(kIdentify));  // still at 38400: not heard
   EXPECT_TRUE(port.Receive(1, 300).empty());
   port.SetSpeed(115200);
