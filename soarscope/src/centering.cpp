@@ -25,11 +25,11 @@ void TrimEpisodeEnd(Records& r, size_t i, double threshold) {
       break;
     }
     r[j - 1].centering = r[j].centering;
-    r[j].centering = 0;
+    r[j].centering = kMarkNone;
     --j;
     if (j <= 1) break;
   }
-  if (stopped_by_turn && j > 0 && r[j - 1].centering == 0) r[j].centering = 0;
+  if (stopped_by_turn && j > 0 && r[j - 1].centering == kMarkNone) r[j].centering = kMarkNone;
 }
 
 }  // namespace
@@ -89,13 +89,13 @@ void MarkCentering(Records& r, double threshold) {
   for (size_t i = 0; i < r.size(); ++i) {
     double x = r[i].smoothed;
     if (x >= threshold) {
-      r[i].centering = sense != 0 ? 2 : 1;
+      r[i].centering = sense != 0 ? kMarkInside : kMarkFirst;
       if (sense == 0) sense = 1;
     } else if (x <= -threshold) {
-      r[i].centering = sense != 0 ? -2 : -1;
+      r[i].centering = sense != 0 ? -kMarkInside : -kMarkFirst;
       if (sense == 0) sense = -1;
     } else {
-      r[i].centering = sense > 0 ? 3 : (sense < 0 ? -3 : 0);
+      r[i].centering = sense > 0 ? kMarkLast : (sense < 0 ? -kMarkLast : kMarkNone);
       if (sense != 0 && i >= 2) TrimEpisodeEnd(r, i, threshold);
       sense = 0;
     }
@@ -106,15 +106,15 @@ void RemoveShortEpisodes(Records& r, double max_turn_rate) {
   size_t start = 0;
   for (size_t i = 0; i < r.size(); ++i) {
     int status = std::abs(r[i].centering);
-    if (status == 1) start = i;
-    if (status != 3) continue;
+    if (status == kMarkFirst) start = i;
+    if (status != kMarkLast) continue;
     int passes = 0;
     for (size_t k = start; k <= i; ++k) {
       if (std::fabs(r[k].turn_rate) > max_turn_rate) ++passes;
     }
     // Fewer than three passes through north: not circling.
     if (passes < 3) {
-      for (size_t k = start; k <= i; ++k) r[k].centering = 0;
+      for (size_t k = start; k <= i; ++k) r[k].centering = kMarkNone;
     }
   }
 }

@@ -18,7 +18,7 @@ Wind WindOver(const Samples& s, const Records& r, size_t first, size_t end) {
   double dlat = 0.0, dlon = 0.0;
   int64_t seconds = 0;
   for (size_t i = first + 1; i < end; ++i) {
-    if (std::abs(r[i].centering) != 2) continue;
+    if (std::abs(r[i].centering) != kMarkInside) continue;
     dlat += s[i].latitude - s[i - 1].latitude;
     dlon += s[i].longitude - s[i - 1].longitude;
     seconds += Dt(s, i);
@@ -39,15 +39,15 @@ void DetectClimbs(const Samples& s, AnalysisState& state) {
   size_t start = 0;
   for (size_t i = 1; i < r.size(); ++i) {
     int status = std::abs(r[i].centering);
-    if (status == 1) start = i;
-    if (status != 3) continue;
+    if (status == kMarkFirst) start = i;
+    if (status != kMarkLast) continue;
     if (static_cast<int64_t>(s[i].time) - s[start].time > kShortestClimb) {
       ClimbRecord c;
       c.start = static_cast<int32_t>(start);
       c.end = static_cast<int32_t>(i);
       state.climbs.push_back(c);
     } else {
-      for (size_t k = start; k <= i; ++k) r[k].centering = 0;
+      for (size_t k = start; k <= i; ++k) r[k].centering = kMarkNone;
     }
     start = i;
   }

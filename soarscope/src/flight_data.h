@@ -15,13 +15,21 @@ struct FlightSample {
   int32_t time;      // seconds
 };
 
+// Where a sample stands in a circling episode (the centering mark) or in a
+// glide (the glide mark). A centering mark carries the turn's sense as its
+// sign: + clockwise, - counterclockwise.
+constexpr int32_t kMarkNone = 0;
+constexpr int32_t kMarkFirst = 1;
+constexpr int32_t kMarkInside = 2;
+constexpr int32_t kMarkLast = 3;
+
 struct SampleAnalysis {
-  double course = 0.0;     // bearing from the previous sample, degrees
-  double turn_rate = 0.0;  // degrees per second
-  double filtered = 0.0;   // turn rate with jumps through north replaced
-  double smoothed = 0.0;   // 7-sample moving average of the filtered rate
-  int32_t centering = 0;   // -3..3
-  int32_t glide = 0;       // 0..3
+  double course = 0.0;            // bearing from the previous sample, degrees
+  double turn_rate = 0.0;         // degrees per second
+  double filtered = 0.0;          // turn rate with jumps through north replaced
+  double smoothed = 0.0;          // 7-sample moving average of the filtered rate
+  int32_t centering = kMarkNone;  // -kMarkLast..kMarkLast
+  int32_t glide = kMarkNone;      // kMarkNone..kMarkLast
 };
 
 struct ClimbRecord {

@@ -24,22 +24,22 @@ constexpr double kStraightTurnRate = 5.0;
 constexpr double kNoHeightLossRatio = 99.9;
 constexpr double kMetresPerSecondToKmh = 3.6;
 
-// Sets the glide mark of sample i from whether it is straight: 1 starts a
-// glide, 2 continues it; a sample that is not straight ends a glide by
-// turning its predecessor's 2 into the end mark 3.
+// Sets the glide mark of sample i from whether it is straight: a straight
+// sample starts a glide or continues it; a sample that is not straight ends
+// a glide by turning its predecessor's inside mark into the last mark.
 void MarkStraight(Records& r, size_t i, bool straight) {
   int prev = r[i - 1].glide;
   if (straight) {
-    r[i].glide = prev == 1 || prev == 2 ? 2 : 1;
+    r[i].glide = prev == kMarkFirst || prev == kMarkInside ? kMarkInside : kMarkFirst;
     return;
   }
-  r[i].glide = 0;
-  if (prev == 2) r[i - 1].glide = 3;
+  r[i].glide = kMarkNone;
+  if (prev == kMarkInside) r[i - 1].glide = kMarkLast;
 }
 
 // A glide still open at the last sample ends there.
 void CloseLastGlide(Records& r) {
-  if (r.back().glide == 2) r.back().glide = 3;
+  if (r.back().glide == kMarkInside) r.back().glide = kMarkLast;
 }
 
 void MarkByGap(const Samples& s, Records& r) {
@@ -65,15 +65,15 @@ void MarkByTurn(Records& r) {
   size_t n = r.size();
   bool gliding = false;
   for (size_t i = 1; i + 1 < n; ++i) {
-    bool straight = r[i].centering == 0 && std::fabs(r[i].filtered) < kStraightTurnRate;
+    bool straight = r[i].centering == kMarkNone && std::fabs(r[i].filtered) < kStraightTurnRate;
     if (straight) {
-      r[i].glide = gliding ? 2 : 1;
+      r[i].glide = gliding ? kMarkInside : kMarkFirst;
     } else {
-      r[i].glide = gliding ? 3 : 0;
+      r[i].glide = gliding ? kMarkLast : kMarkNone;
     }
     gliding = straight;
   }
-  if (gliding) r[n - 1].glide = 3;
+  if (gliding) r[n - 1].glide = kMarkLast;
 }
 
 }  // namespace
@@ -123,15 +123,15 @@ void DetectGlides(const Samples& s, AnalysisState& state) {
   Records& r = state.samples;
   size_t start = 0;
   for (size_t i = 1; i < r.size(); ++i) {
-    if (r[i].glide == 1) start = i;
-    if (r[i].glide != 3) continue;
+    if (r[i].glide == kMarkFirst) start = i;
+    if (r[i].glide != kMarkLast) continue;
     if (start >= 1 && static_cast<int64_t>(s[i].time) - s[start].time > kShortestGlide) {
       GlideRecord g;
       g.start = static_cast<int32_t>(start - 1);
       g.end = static_cast<int32_t>(i - 1);
       state.glides.push_back(g);
     } else {
-      for (size_t k = start; k <= i; ++k) r[k].glide = 0;
+      for (size_t k = start; k <= i; ++k) r[k].glide = kMarkNone;
     }
     start = i;
   }
