@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "gpx_reader.h"
 #include "gpx_writer.h"
@@ -90,6 +91,18 @@ const TrackFormat* FormatOf(const std::string& path) {
   return nullptr;
 }
 
+// True when path names a folder (following links).
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The format's name after "a" or "an", as it is spoken ("an IGC").
+std::string WithArticle(const std::string& name) {
+  const bool vowel = !name.empty() && std::strchr("AEIOUaeiou", name[0]) != nullptr;
+  return (vowel ? "an " : "a ") + name;
+}
+
 }  // namespace
 
 std::string KnownExtensions(bool reading) {
@@ -110,7 +123,7 @@ bool ReadTrackFile(const std::string& path, std::string* error) {
   }
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = "cannot open '" + path + "': no such file";
+    *error = "cannot open '" + path + "': " + (IsFolder(path) ? "a folder" : "no such file");
     return false;
   }
   if (st.st_size == 0) {
@@ -162,6 +175,10 @@ bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
 
 bool IsWritable(const std::string& path, std::string* error) {
   const TrackFormat* f = FormatOf(path);
+  if (f && f->write && IsFolder(path)) {
+    *error = "cannot write '" + path + "': a folder";
+    return false;
+  }
   if (f && f->write) return true;
   *error = "cannot write '" + path + "': not a track file this program writes (" +
            KnownExtensions(false) + ")";
@@ -182,7 +199,7 @@ bool WriteTrackFile(const std::string& path, TvtkDataKind kind, std::string* err
   }
   std::string fault;
   if (!f->write(path, kind, &fault)) {
-    *error = fault.empty() ? "cannot write '" + path + "' as a " + f->name + " file"
+    *error = fault.empty() ? "cannot write '" + path + "' as " + WithArticle(f->name) + " file"
                            : "cannot write '" + path + "': " + fault;
     return false;
   }

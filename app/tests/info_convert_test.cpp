@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tavrel_run.h"
@@ -48,10 +49,19 @@ TEST(TavrelInfoConvert, SampleFlightThroughTheNativeFileAndBack) {
 
 TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
   tv::test::TempDir dir;
+  const auto folder = [&dir](const std::string& name) {
+    std::filesystem::create_directory(dir.file(name));
+    return dir.file(name);
+  };
   const struct {
     std::string args, message;
   } cases[] = {
       {"info " + dir.file("missing.igc"), "no such file"},
+      {"info " + folder("folder.igc"), "cannot open '" + dir.file("folder.igc") + "': a folder"},
+      {"convert " + kSample + " " + folder("out.igc"),
+       "cannot write '" + dir.file("out.igc") + "': a folder"},
+      {"convert " + kSample + " " + dir.file("none/out.igc"),
+       "cannot write '" + dir.file("none/out.igc") + "' as an IGC file"},
       {"info " + dir.write("empty.tvk", ""), "the file is empty"},
       {"info " + dir.write("bad.tvk", "TAVREX and more bytes"), "not a valid native track file"},
       {"info " + dir.write("bad.igc", "nothing here\r\n"), "not a valid IGC file"},
