@@ -55,8 +55,10 @@ function(tv_library)
   if(TV_NO_UNDEFINED)
     target_link_options(${TV_NAME} PRIVATE "LINKER:--no-undefined")
   endif()
+  # Installed, the libraries find the ones they link to beside themselves,
+  # whatever the prefix.
   set_target_properties(${TV_NAME} PROPERTIES LINK_DEPENDS ${map}
-    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
   set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${TV_NAME})
 
   if(TV_BUILD_TESTS)
