@@ -40,6 +40,7 @@ bool TakeConnection(tavrel::Args& args, tavrel::SkyTraqRequest* request, std::st
   tavrel::SerialPortOption port;
   if (!tavrel::TakeSerialPort(args, &port, error)) return false;
   request->port = port.number;
+  request->where = port.where;
   long value = 0;
   if (!tavrel::ParseNumber(baud, 1, 1000000, &value) || !KnownSpeed(value)) {
     return *error = "--baud takes 4800, 9600, 19200, 38400, 57600, 115200 or 230400", false;
@@ -71,7 +72,7 @@ int DownloadSkyTraq(tavrel::Args args) {
   if (!note.empty()) std::fprintf(stderr, "tavrel: %s\n", note.c_str());
   std::printf("downloaded %d points, %d points of interest -> %s\n", outcome.points,
               GetWaypointCount_TVTK(), out.c_str());
-  if (erase && !tavrel::EraseSkyTraqLog(control.get(), request.port, &error)) {
+  if (erase && !tavrel::EraseSkyTraqLog(control.get(), request, &error)) {
     return tavrel::Fail(error + " (" + out + " was written)");
   }
   if (erase) std::printf("erased the logger's log\n");

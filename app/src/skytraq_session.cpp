@@ -151,7 +151,7 @@ bool DownloadSkyTraq(TvControl* c, const SkyTraqRequest& request, DownloadProgre
       CallMethod(c, "OpenPort", {Variant(request.port).value(), Variant(request.baud).value()},
                  &opened, error);
   if (ok && !opened.AsBool()) {
-    *error = "cannot open serial port " + std::to_string(request.port);
+    *error = request.where + ": cannot open the serial port";
     ok = false;
   }
   if (ok) {
@@ -198,13 +198,13 @@ bool StoreDownload(TvControl* c, std::string* error) {
   return StoreWaypoints(c, error);
 }
 
-bool EraseSkyTraqLog(TvControl* c, int16_t port, std::string* error) {
+bool EraseSkyTraqLog(TvControl* c, const SkyTraqRequest& request, std::string* error) {
   Variant opened;
-  if (!CallMethod(c, "OpenPort", {Variant(port).value(), Variant(kCommandBaud).value()}, &opened,
-                  error)) {
+  if (!CallMethod(c, "OpenPort", {Variant(request.port).value(), Variant(kCommandBaud).value()},
+                  &opened, error)) {
     return false;
   }
-  if (!opened.AsBool()) return *error = "cannot open serial port " + std::to_string(port), false;
+  if (!opened.AsBool()) return *error = request.where + ": cannot open the serial port", false;
   bool ok = false;
   const int32_t erased = CallLong(c, "eraseTrackData", error, &ok);
   std::string ignored;

@@ -13,9 +13,10 @@
 namespace tavrel {
 
 struct SkyTraqRequest {
-  int16_t port;   // port number the control opens
-  int32_t baud;   // download speed, bits per second
-  bool bySector;  // sector by sector instead of one transfer
+  int16_t port;       // port number the control opens
+  int32_t baud;       // download speed, bits per second
+  bool bySector;      // sector by sector instead of one transfer
+  std::string where;  // "port N" or the device path the user gave, for messages
 };
 
 struct SkyTraqOutcome {
@@ -45,7 +46,7 @@ std::string SectorNote(const SkyTraqRequest& request, const SkyTraqOutcome& outc
 bool StoreDownload(TvControl* control, std::string* error);
 
 // Opens the port again and erases the logger's log.
-bool EraseSkyTraqLog(TvControl* control, int16_t port, std::string* error);
+bool EraseSkyTraqLog(TvControl* control, const SkyTraqRequest& request, std::string* error);
 
 }  // namespace tavrel
 

@@ -194,7 +194,7 @@ TEST_F(DownloadTest, BadArgumentsGiveOneLine) {
        "tavrel: cannot write 'a.txt': not a track file this program writes (.tvk .igc .pot .kml "
        ".gpx)"},
       {"download skytraq --device " + dir_.file("nothing") + " --out " + dir_.file("a.igc"),
-       "tavrel: cannot open serial port 1"},
+       "tavrel: " + dir_.file("nothing") + ": cannot open the serial port"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args);

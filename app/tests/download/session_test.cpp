@@ -38,7 +38,7 @@ TEST(SkyTraqSession, SectorBySectorPastTheAddressableSectorsReadsThemAndSaysSo) 
   }};
   std::FILE* sink = std::tmpfile();
   DownloadProgress progress(sink);
-  SkyTraqRequest request{kPort, 38400, true};
+  SkyTraqRequest request{kPort, 38400, true, "port"};
   SkyTraqOutcome outcome;
   std::string error;
   ASSERT_TRUE(DownloadSkyTraq(control.Handle(), request, progress, &outcome, &error)) << error;
