@@ -104,7 +104,11 @@ std::string MissingDataReason(const std::string& relative) {
 
 std::string DataFiles::Find(const std::string& relative) {
   std::string path = SharedData(relative);
-  if (path.empty()) missing_.push_back(relative);
+  if (path.empty()) {
+    missing_.push_back(relative);
+  } else {
+    ++found_;
+  }
   return path;
 }
 
@@ -112,7 +116,9 @@ std::string DataFiles::Missing() const {
   if (missing_.empty()) return std::string();
   std::string names;
   for (const std::string& name : missing_) names += (names.empty() ? "" : ", ") + name;
-  return MissingDataReason(names);
+  return "checked " + std::to_string(found_) + " of " +
+         std::to_string(found_ + static_cast<int>(missing_.size())) + " files; " +
+         MissingDataReason(names);
 }
 
 MessageRecorder::MessageRecorder() {

@@ -49,10 +49,12 @@ class DataFiles {
  public:
   // Path as SharedData finds it; "" (and the name kept) when it is missing.
   std::string Find(const std::string& relative);
-  // "" when every file was found, else which were missing and why.
+  // "" when every file was found, else how many were checked, which were
+  // missing and why.
   std::string Missing() const;
 
  private:
+  int found_ = 0;
   std::vector<std::string> missing_;
 };
 
@@ -77,6 +79,6 @@ class MessageRecorder {
   if ((path).empty()) GTEST_SKIP() << tv::test::MissingDataReason("a file it needs")
 
 #define TV_SKIP_IF_ANY_MISSING(files) \
-  if (!(files).Missing().empty()) GTEST_SKIP() << "checked the files present; " << (files).Missing()
+  if (!(files).Missing().empty()) GTEST_SKIP() << (files).Missing()
 
 #endif
