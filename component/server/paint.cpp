@@ -2,6 +2,14 @@
 #include "component/server.h"
 
 namespace tv::component {
+namespace {
+
+// Placeholder text of a property page: size in user units, margin from the
+// page's top left.
+constexpr double kPageFontSize = 12;
+constexpr double kPageMargin = 8;
+
+}  // namespace
 
 void PaintBitmap(cairo_t* cr, const Bitmap& bitmap, int32_t x, int32_t y) {
   if (!cr || !bitmap.pixels || bitmap.width <= 0 || bitmap.height <= 0) return;
@@ -18,6 +26,16 @@ void PaintBitmap(cairo_t* cr, const Bitmap& bitmap, int32_t x, int32_t y) {
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_surface_destroy(source);
+}
+
+void DrawPagePlaceholder(cairo_t* cr, int32_t x, int32_t y, const char* text) {
+  cairo_save(cr);
+  cairo_set_font_size(cr, kPageFontSize);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  cairo_move_to(cr, x + kPageMargin, y + kPageMargin + font.ascent);
+  cairo_show_text(cr, text);
+  cairo_restore(cr);
 }
 
 }  // namespace tv::component

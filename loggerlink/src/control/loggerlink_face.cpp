@@ -1,13 +1,11 @@
 // Bitmap resource 201, the control's face: a logger with a track on its
 // screen, and the property page's placeholder text.
-#include <array>
-
 #include "control/loggerlink_ctrl.h"
 
 namespace tv::loggerlink {
 namespace {
 
-constexpr int32_t kFaceSize = 31;  // pixels, square
+using tv::component::kFaceSize;
 
 // One character per pixel; kPalette gives its colour.
 constexpr const char* kFaceRows[kFaceSize] = {
@@ -51,20 +49,7 @@ constexpr uint32_t Colour(char c) {
   }
 }
 
-constexpr std::array<uint32_t, kFaceSize * kFaceSize> FacePixels() {
-  std::array<uint32_t, kFaceSize * kFaceSize> pixels{};
-  for (int32_t y = 0; y < kFaceSize; ++y) {
-    for (int32_t x = 0; x < kFaceSize; ++x) pixels[y * kFaceSize + x] = Colour(kFaceRows[y][x]);
-  }
-  return pixels;
-}
-
-constexpr std::array<uint32_t, kFaceSize* kFaceSize> kFacePixels = FacePixels();
-
-// Placeholder text of the property page: size in user units, margin from
-// the page's top left.
-constexpr double kPageFontSize = 12;
-constexpr double kPageMargin = 8;
+constexpr tv::component::FacePixels kFacePixels = tv::component::FaceFromRows(kFaceRows, Colour);
 
 }  // namespace
 
@@ -74,13 +59,7 @@ const tv::component::Bitmap& LoggerlinkFace() {
 }
 
 void CLoggerlinkPropPage::Draw(cairo_t* cr, int32_t x, int32_t y, int32_t, int32_t) {
-  cairo_save(cr);
-  cairo_set_font_size(cr, kPageFontSize);
-  cairo_font_extents_t font;
-  cairo_font_extents(cr, &font);
-  cairo_move_to(cr, x + kPageMargin, y + kPageMargin + font.ascent);
-  cairo_show_text(cr, kPlaceholder);
-  cairo_restore(cr);
+  tv::component::DrawPagePlaceholder(cr, x, y, kPlaceholder);
 }
 
 }  // namespace tv::loggerlink

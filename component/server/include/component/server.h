@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -292,6 +293,25 @@ struct Bitmap {
 
 // Copies the bitmap unscaled, pixel for pixel, to (x, y) of the context.
 void PaintBitmap(cairo_t* cr, const Bitmap& bitmap, int32_t x, int32_t y);
+
+// A control's face: kFaceSize x kFaceSize pixels.
+constexpr int32_t kFaceSize = 31;
+using FacePixels = std::array<uint32_t, kFaceSize * kFaceSize>;
+
+// The pixels of a face drawn as rows of characters, one a pixel, each given
+// its opaque ARGB colour by colour(character).
+template <class Colour>
+constexpr FacePixels FaceFromRows(const char* const (&rows)[kFaceSize], Colour colour) {
+  FacePixels pixels{};
+  for (int32_t y = 0; y < kFaceSize; ++y) {
+    for (int32_t x = 0; x < kFaceSize; ++x) pixels[y * kFaceSize + x] = colour(rows[y][x]);
+  }
+  return pixels;
+}
+
+// Writes a property page's placeholder text near the page's top left corner
+// (x, y), in the context's font at 12 user units.
+void DrawPagePlaceholder(cairo_t* cr, int32_t x, int32_t y, const char* text);
 
 }  // namespace tv::component
 
