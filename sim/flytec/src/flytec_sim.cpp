@@ -16,7 +16,6 @@ namespace flytec_sim {
 namespace {
 
 constexpr int64_t kNsPerMs = 1000000;
-constexpr int64_t kNsPerSecond = 1000 * kNsPerMs;
 // Bits on the wire per byte: start bit, 8 data bits, stop bit.
 constexpr int64_t kBitsPerByte = 10;
 // Bytes written at once when paced: about 2 ms of the wire.
@@ -24,24 +23,13 @@ constexpr size_t kPacedChunk = kSimBaud / kBitsPerByte / 500;
 constexpr size_t kUnpacedChunk = 4096;
 // A host that reads nothing for this long (with the terminal's buffer full)
 // loses what the instrument sends, as a serial line would.
-constexpr int64_t kStuckNs = kNsPerSecond;
+constexpr int64_t kStuckNs = sim::kNsPerSecond;
 // How often a held answer looks whether the host let go.
 constexpr int64_t kHeldPollNs = 5 * kNsPerMs;
 // Bytes the host sent before its terminal saw the XOFF are not held ones.
 constexpr int64_t kXoffGraceNs = 20 * kNsPerMs;
 // A sentence longer than this is noise: it is dropped.
 constexpr size_t kMaxSentence = 512;
-
-int64_t NowNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * kNsPerSecond + ts.tv_nsec;
-}
-
-void CloseFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
 
 }  // namespace
 
@@ -50,47 +38,18 @@ FlytecSim::FlytecSim(SimConfig config)
       misbehave_(config.misbehave),
       paced_(config.paced) {}
 
-FlytecSim::~FlytecSim() {
-  CloseFd(slave_);
-  CloseFd(master_);
-  CloseFd(wake_[0]);
-  CloseFd(wake_[1]);
-}
+FlytecSim::~FlytecSim() = default;
 
 bool FlytecSim::Open(std::string* error) {
-  auto fail = [&](const char* what) {
-    *error = std::string(what) + ": " + std::strerror(errno);
-    return false;
-  };
-  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return fail("pipe");
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master_ < 0) return fail("posix_openpt");
-  if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return fail("grantpt");
-  const char* name = ::ptsname(master_);
-  if (!name) return fail("ptsname");
-  device_ = name;
-  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (slave_ < 0) return fail(name);
-  // Raw and at the instrument's speed until a host sets the port up.
-  termios t{};
-  if (::tcgetattr(slave_, &t) != 0) return fail("tcgetattr");
-  ::cfmakeraw(&t);
-  ::cfsetspeed(&t, B57600);
-  if (::tcsetattr(slave_, TCSANOW, &t) != 0) return fail("tcsetattr");
-  const int flags = ::fcntl(master_, F_GETFL);
-  if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0) return fail("fcntl");
-  return true;
+  return pty_.Open(B57600, error);
 }
 
 int32_t FlytecSim::PortBaud() const {
-  termios t{};
-  if (::tcgetattr(master_, &t) != 0) return 0;
-  return ::cfgetospeed(&t) == B57600 ? kSimBaud : 0;
+  return pty_.PortSpeed() == B57600 ? kSimBaud : 0;
 }
 
 void FlytecSim::Stop() {
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+  pty_.Stop();
 }
 
 std::vector<Upload> FlytecSim::Uploads() const {
@@ -103,38 +62,30 @@ std::vector<SimWaypoint> FlytecSim::Waypoints() const {
   return instrument_.waypoints();
 }
 
-bool FlytecSim::Stopping() {
-  pollfd fds[2] = {{wake_[0], POLLIN, 0}, {watch_, POLLIN, 0}};
-  if (::poll(fds, watch_ >= 0 ? 2 : 1, 0) <= 0) return false;
-  if (fds[0].revents) return true;
-  if (!fds[1].revents) return false;
-  char buf[256];
-  return ::read(watch_, buf, sizeof buf) <= 0;  // what arrives on the watched input is ignored
-}
-
 void FlytecSim::Serve(int watchFd) {
-  watch_ = watchFd;
+  pty_.Watch(watchFd);
   for (;;) {
-    pollfd fds[3] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {watch_, POLLIN, 0}};
-    const int n = ::poll(fds, watch_ >= 0 ? 3 : 2, -1);
+    pollfd fds[3] = {
+        {pty_.master(), POLLIN, 0}, {pty_.wake(), POLLIN, 0}, {pty_.watch(), POLLIN, 0}};
+    const int n = ::poll(fds, pty_.watch() >= 0 ? 3 : 2, -1);
     if (n < 0 && errno != EINTR) return;
-    if (Stopping()) return;
+    if (pty_.Stopping()) return;
     if (fds[0].revents & POLLIN) Receive();
     if (!AnswerSentences()) return;
     if (fds[0].revents & (POLLHUP | POLLERR)) {
       // No host holds the port: wait for one without spinning.
-      if (!Pump(NowNs() + 10 * kNsPerMs)) return;
+      if (!Pump(sim::NowNs() + 10 * kNsPerMs)) return;
     }
   }
 }
 
 void FlytecSim::Receive() {
   uint8_t buf[512];
-  const ssize_t n = ::read(master_, buf, sizeof buf);
+  const ssize_t n = ::read(pty_.master(), buf, sizeof buf);
   if (n <= 0) return;
   // Bytes sent at another speed reach the instrument as noise.
   const bool understood = PortBaud() == kSimBaud;
-  const bool holding = holdingSinceNs_ >= 0 && NowNs() - holdingSinceNs_ > kXoffGraceNs;
+  const bool holding = holdingSinceNs_ >= 0 && sim::NowNs() - holdingSinceNs_ > kXoffGraceNs;
   for (ssize_t i = 0; i < n; ++i) {
     const uint8_t c = buf[i];
     if (c == kXoff || c == kXon) {
@@ -182,7 +133,7 @@ bool FlytecSim::SendAnswer(const std::string& answer) {
   if (misbehave_.pauseAt >= 0 && static_cast<size_t>(misbehave_.pauseAt) < size) {
     const size_t first = static_cast<size_t>(misbehave_.pauseAt);
     if (!Send(data, first)) return false;
-    if (!Pump(NowNs() + int64_t{misbehave_.pauseMs} * kNsPerMs)) return false;
+    if (!Pump(sim::NowNs() + int64_t{misbehave_.pauseMs} * kNsPerMs)) return false;
     return Send(data + first, size - first);
   }
   return Send(data, size);
@@ -190,16 +141,16 @@ bool FlytecSim::SendAnswer(const std::string& answer) {
 
 bool FlytecSim::Send(const uint8_t* data, size_t n) {
   const size_t chunk = paced_ ? kPacedChunk : kUnpacedChunk;
-  int64_t due = NowNs();
+  int64_t due = sim::NowNs();
   for (size_t sent = 0; sent < n;) {
     while (hostHolds_) {
-      if (!Pump(NowNs() + kHeldPollNs)) return false;
-      due = NowNs();  // the wire starts anew when the host lets go
+      if (!Pump(sim::NowNs() + kHeldPollNs)) return false;
+      due = sim::NowNs();  // the wire starts anew when the host lets go
     }
     const size_t k = std::min(chunk, n - sent);
     if (paced_) {
       // A byte is there once its last bit has crossed the wire.
-      due += static_cast<int64_t>(k) * kBitsPerByte * kNsPerSecond / kSimBaud;
+      due += static_cast<int64_t>(k) * kBitsPerByte * sim::kNsPerSecond / kSimBaud;
       if (!Pump(due)) return false;
     }
     // A host listening at another speed hears nothing it can read.
@@ -213,21 +164,21 @@ bool FlytecSim::Hold(uint32_t ms) {
   const uint8_t xoff = kXoff;
   const uint8_t xon = kXon;
   if (!Write(&xoff, 1)) return false;
-  holdingSinceNs_ = NowNs();
+  holdingSinceNs_ = sim::NowNs();
   const bool served = Pump(holdingSinceNs_ + int64_t{ms} * kNsPerMs);
   holdingSinceNs_ = -1;
   return served && Write(&xon, 1);
 }
 
 bool FlytecSim::Write(const uint8_t* data, size_t n) {
-  const int64_t giveUp = NowNs() + kStuckNs;
+  const int64_t giveUp = sim::NowNs() + kStuckNs;
   for (size_t done = 0; done < n;) {
-    const ssize_t w = ::write(master_, data + done, n - done);
+    const ssize_t w = ::write(pty_.master(), data + done, n - done);
     if (w > 0) {
       done += static_cast<size_t>(w);
-    } else if ((w < 0 && errno != EAGAIN && errno != EINTR) || NowNs() > giveUp) {
+    } else if ((w < 0 && errno != EAGAIN && errno != EINTR) || sim::NowNs() > giveUp) {
       return true;  // the bytes are lost
-    } else if (!Pump(NowNs() + kNsPerMs)) {
+    } else if (!Pump(sim::NowNs() + kNsPerMs)) {
       return false;
     }
   }
@@ -236,17 +187,17 @@ bool FlytecSim::Write(const uint8_t* data, size_t n) {
 
 bool FlytecSim::Pump(int64_t deadlineNs) {
   for (;;) {
-    if (Stopping()) return false;
-    const int64_t left = deadlineNs - NowNs();
+    if (pty_.Stopping()) return false;
+    const int64_t left = deadlineNs - sim::NowNs();
     if (left <= 0) return true;
-    pollfd fds[2] = {{wake_[0], POLLIN, 0}, {master_, POLLIN, 0}};
-    timespec ts{left / kNsPerSecond, left % kNsPerSecond};
+    pollfd fds[2] = {{pty_.wake(), POLLIN, 0}, {pty_.master(), POLLIN, 0}};
+    timespec ts{left / sim::kNsPerSecond, left % sim::kNsPerSecond};
     if (::ppoll(fds, 2, &ts, nullptr) > 0 && (fds[1].revents & POLLIN)) Receive();
     if (fds[1].revents & (POLLHUP | POLLERR)) {
       // No host: sleep out the wait rather than spin on the hang-up.
-      pollfd wake{wake_[0], POLLIN, 0};
-      const int64_t rest = std::max<int64_t>(0, deadlineNs - NowNs());
-      timespec r{rest / kNsPerSecond, rest % kNsPerSecond};
+      pollfd wake{pty_.wake(), POLLIN, 0};
+      const int64_t rest = std::max<int64_t>(0, deadlineNs - sim::NowNs());
+      timespec r{rest / sim::kNsPerSecond, rest % sim::kNsPerSecond};
       ::ppoll(&wake, 1, &r, nullptr);
     }
   }

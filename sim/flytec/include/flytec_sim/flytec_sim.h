@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "flytec_sim/instrument.h"
+#include "sim_pty/pty_device.h"
 
 namespace flytec_sim {
 
@@ -51,7 +52,7 @@ class FlytecSim {
   // when it cannot.
   bool Open(std::string* error);
   // The device a host opens as its serial port.
-  const std::string& device() const { return device_; }
+  const std::string& device() const { return pty_.device(); }
 
   // Serves the host until Stop() is called, or until `watchFd` (when not -1)
   // reaches its end or fails.
@@ -85,17 +86,12 @@ class FlytecSim {
   bool Pump(int64_t deadlineNs);
   // Reads what the host sent; false when the terminal failed.
   void Receive();
-  bool Stopping();
 
   Instrument instrument_;
   Misbehaviour misbehave_;
   bool paced_;
   mutable std::mutex mutex_;  // guards instrument_ against the getters
-  int master_ = -1;
-  int slave_ = -1;  // held open so the terminal keeps its settings between hosts
-  int wake_[2] = {-1, -1};
-  int watch_ = -1;
-  std::string device_;
+  sim::PtyDevice pty_;
   std::string heard_;            // received bytes not yet a whole sentence
   bool hostHolds_ = false;       // the host sent XOFF
   int64_t holdingSinceNs_ = -1;  // the instrument holds the host since then

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sim_pty/pty_device.h"
 #include "skytraq_sim/logger_model.h"
 
 namespace skytraq_sim {
@@ -25,7 +26,7 @@ class LoggerSim {
   // when it cannot.
   bool Open(std::string* error);
   // The device a host opens as its serial port.
-  const std::string& device() const { return device_; }
+  const std::string& device() const { return pty_.device(); }
 
   // Serves the host until Stop() is called, or until `watchFd` (when not -1)
   // reaches its end or fails.
@@ -48,14 +49,9 @@ class LoggerSim {
   bool Write(const uint8_t* data, size_t n);
   // Waits until the monotonic time `deadlineNs`; false when serving is to end.
   bool WaitUntil(int64_t deadlineNs);
-  bool Stopping();
 
   LoggerModel model_;
-  int master_ = -1;
-  int slave_ = -1;  // held open so the terminal keeps its settings between hosts
-  int wake_[2] = {-1, -1};
-  int watch_ = -1;
-  std::string device_;
+  sim::PtyDevice pty_;
   std::atomic<int32_t> baud_;
 };
 
