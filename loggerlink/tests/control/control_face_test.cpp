@@ -6,35 +6,13 @@
 #include <cstdint>
 
 #include "control_fixture.h"
+#include "tv/painted_surface.h"
 
 namespace tv::loggerlink::test {
 namespace {
 
-constexpr uint32_t kHostColour = 0xFF336699;  // what the host painted first
-
-class Surface {
- public:
-  Surface(int w, int h) : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {
-    cr_ = cairo_create(surface_);
-    cairo_set_source_rgb(cr_, 0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0);
-    cairo_paint(cr_);
-  }
-  ~Surface() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  cairo_t* cr() { return cr_; }
-  uint32_t At(int x, int y) {
-    cairo_surface_flush(surface_);
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-    return reinterpret_cast<const uint32_t*>(row)[x];
-  }
-
- private:
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
-};
+using tv::test::kHostColour;
+using Surface = tv::test::PaintedSurface;
 
 TEST(LoggerlinkFace, IsThe31PixelBitmapCopiedToTheTopLeftOfTheArea) {
   Surface s(60, 50);
