@@ -162,7 +162,8 @@ bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
   points->clear();
   for (int32_t i = first; i <= last; ++i) {
     FlightPoint p{};
-    if (!GetTrackPosition_TVTK(track, i, &p.lat, &p.lon, &p.alt)) continue;
+    p.segment = GetTrackPosition_TVTK(track, i, &p.lat, &p.lon, &p.alt);
+    if (p.segment == 0) continue;
     p.time = GetTrackUnixUTC_TVTK(track, i);
     points->push_back(p);
   }
@@ -171,6 +172,10 @@ bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
     return false;
   }
   return true;
+}
+
+bool FlightSpanOf(int32_t track, int32_t segment, FlightSpan* span) {
+  return GetInAirFromTo_TVTK(track, segment, kInAirSpeedKmh, &span->takeoff, &span->landing) != 0;
 }
 
 bool IsWritable(const std::string& path, std::string* error) {

@@ -22,6 +22,7 @@ bool ReadTrackFile(const std::string& path, std::string* error);
 struct FlightPoint {
   double lat, lon, alt;  // degrees, degrees, metres
   int32_t time;          // Unix UTC seconds
+  int32_t segment;       // the store's segment number, from 1
 };
 
 // Reads the flight file at path (.tvk, .igc or .pot, as ReadTrackFile does)
@@ -31,6 +32,21 @@ struct FlightPoint {
 // *error.
 bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
                 std::vector<FlightPoint>* points, std::string* error);
+
+// The airspeed limit handed to Trackvault's flight span exports (km/h); the
+// exports do not read it.
+constexpr double kInAirSpeedKmh = 2.0;
+
+// Take-off and landing of one segment of a stored track, as point indices of
+// the track in the store.
+struct FlightSpan {
+  int32_t takeoff, landing;
+};
+
+// The take-off and landing Trackvault finds in segment `segment` (from 1) of
+// the store's track `track` (the whole segment when it finds no flight in
+// it); false for a segment without points.
+bool FlightSpanOf(int32_t track, int32_t segment, FlightSpan* span);
 
 // True when path names a format this program writes; else false with a
 // one-line reason in *error.
