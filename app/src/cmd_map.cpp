@@ -1,14 +1,20 @@
 // tavrel map: draws the tiled map around a flight (or the flight alone) into
-// an image the way a desktop host draws its window, and saves it as PNG.
+// an image the way a desktop host draws its window, and saves it as PNG. The
+// flight is coloured by climb and sink, with its take-offs, landings and
+// numbered climbs, a legend and a scale bar.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "analyse_report.h"
 #include "command.h"
+#include "map_overlay.h"
 #include "panframe/panframe.h"
 #include "tilecanvas/tilecanvas.h"
 #include "trackfiles.h"
@@ -17,8 +23,9 @@
 namespace {
 
 constexpr const char* kSynopsis =
-    "map --map DIR/m_MapInfoFile.dat [--track FLIGHT] [--center LAT,LON] [--zoom F] [--size WxH] "
-    "--out view.png";
+    "map [--map DIR/m_MapInfoFile.dat] [--track FLIGHT] [--center LAT,LON] [--zoom F] "
+    "[--size WxH] --out view.png   the flight coloured by climb and sink, take-off, landing, "
+    "numbered climbs, legend, scale bar";
 
 struct Options {
   std::string map, track, out;
@@ -42,10 +49,11 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   if (o->out.empty()) return *error = "--out is required", false;
   if (o->map.empty() && o->track.empty()) return *error = "give --map, --track or both", false;
   if (!center.empty()) {
-    o->hasCenter = std::sscanf(center.c_str(), "%lf,%lf", &o->lat, &o->lon) == 2;
+    o->hasCenter = std::sscanf(center.c_str(), "%lf,%lf", &o->lat, &o->lon) == 2 &&
+                   std::fabs(o->lat) <= 90 && std::fabs(o->lon) <= 180;
     if (!o->hasCenter) return *error = "--center wants LAT,LON", false;
   }
-  if (std::sscanf(zoom.c_str(), "%lf", &o->zoom) != 1 || !(o->zoom > 0))
+  if (std::sscanf(zoom.c_str(), "%lf", &o->zoom) != 1 || !(o->zoom > 0) || !std::isfinite(o->zoom))
     return *error = "--zoom wants a positive factor", false;
   if (std::sscanf(size.c_str(), "%dx%d", &o->width, &o->height) != 2 || o->width < 16 ||
       o->height < 16 || o->width > 8192 || o->height > 8192)
@@ -53,11 +61,24 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   return true;
 }
 
-// The positions of the flight file's first track.
-bool ReadTrack(const std::string& path, std::vector<LatLon>* points, std::string* error) {
-  std::vector<tavrel::FlightPoint> flight;
-  if (!tavrel::ReadFlight(path, 0, 0, &flight, error)) return false;
-  for (const tavrel::FlightPoint& p : flight) points->push_back({p.lat, p.lon});
+// The flight file's first track with what the map marks on it: its climbs
+// as tavrel analyse finds and numbers them, and the take-off and landing of
+// each segment as tavrel info reports them.
+bool ReadTrack(const std::string& path, tavrel::MapFlight* flight, std::string* error) {
+  tavrel::AnalysisReport report;
+  if (!tavrel::ReadFlight(path, 0, 0, &report.points, error)) return false;
+  for (int32_t s = 1; s <= GetTrackSegmentCount_TVTK(0); ++s) {
+    tavrel::FlightSpan span{};
+    double lat = 0, lon = 0, alt = 0;
+    if (!tavrel::FlightSpanOf(0, s, &span)) continue;
+    if (GetTrackPosition_TVTK(0, span.takeoff, &lat, &lon, &alt))
+      flight->takeoffs.push_back({lat, lon});
+    if (GetTrackPosition_TVTK(0, span.landing, &lat, &lon, &alt))
+      flight->landings.push_back({lat, lon});
+  }
+  tavrel::AnalyseAsPilot(&report);
+  for (const tavrel::ClimbRow& c : report.climbs) flight->climbs.push_back({c.start, c.end});
+  flight->points = std::move(report.points);
   return true;
 }
 
@@ -65,16 +86,16 @@ struct Bounds {
   double north, west, south, east;  // degrees
 };
 
-Bounds BoundsOf(const std::vector<LatLon>& p) {
+Bounds BoundsOf(const std::vector<tavrel::FlightPoint>& p) {
   Bounds b{p[0].lat, p[0].lon, p[0].lat, p[0].lon};
-  for (const LatLon& q : p) {
+  for (const tavrel::FlightPoint& q : p) {
     b.north = std::max(b.north, q.lat), b.south = std::min(b.south, q.lat);
     b.east = std::max(b.east, q.lon), b.west = std::min(b.west, q.lon);
   }
   return b;
 }
 
-LatLon CentreOf(const std::vector<LatLon>& p) {
+LatLon CentreOf(const std::vector<tavrel::FlightPoint>& p) {
   const Bounds b = BoundsOf(p);
   return {(b.south + b.north) * 0.5, (b.west + b.east) * 0.5};
 }
@@ -85,7 +106,7 @@ void Paint(cairo_t* cr, double r, double g, double b) {
 }
 
 // Loads the map, centres it and draws it with its labels.
-bool DrawMap(cairo_t* cr, const Options& o, const std::vector<LatLon>& track) {
+bool DrawMap(cairo_t* cr, const Options& o, const std::vector<tavrel::FlightPoint>& track) {
   if (!loadMapInfo_TileCnv(o.map.c_str())) return false;
   LatLon centre{};
   GetCenterPanframe(&centre.lat, &centre.lon);  // the whole map's, right after loading
@@ -101,7 +122,7 @@ bool DrawMap(cairo_t* cr, const Options& o, const std::vector<LatLon>& track) {
 }
 
 // Without a map: the view region around the flight, to equal ground scale.
-void FrameTrack(const Options& o, const std::vector<LatLon>& p) {
+void FrameTrack(const Options& o, const std::vector<tavrel::FlightPoint>& p) {
   const Bounds b = BoundsOf(p);
   SetGeoCoordPanframe_TileCnv(b.north, b.west, b.south, b.east);
   SetDrawSizePanframe_TileCnv(o.width, o.height);
@@ -111,24 +132,28 @@ void FrameTrack(const Options& o, const std::vector<LatLon>& p) {
   setZoom_TileCnv(o.zoom);
 }
 
-void DrawTrack(cairo_t* cr, const std::vector<LatLon>& points) {
-  cairo_set_source_rgb(cr, 0.85, 0.05, 0.05);
-  cairo_set_line_width(cr, 2.0);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (const LatLon& p : points) {
-    double x, y;
-    Geocoord2Pixel_TileCnv(p.lat, p.lon, &x, &y);
-    cairo_line_to(cr, x, y);
-  }
-  cairo_stroke(cr);
+tavrel::Pixel Project(double lat, double lon) {
+  tavrel::Pixel p{};
+  Geocoord2Pixel_TileCnv(lat, lon, &p.x, &p.y);
+  return p;
+}
+
+// Draws the flight, its marks, the legend and the scale bar of the view;
+// returns the scale bar's length in metres.
+double DrawOverlay(cairo_t* cr, const Options& o, const tavrel::MapFlight& flight) {
+  LatLon centre{};
+  getCenter_TileCnv(&centre.lat, &centre.lon);
+  const double metresPerPixel = tavrel::MetresPerPixel(Project, centre.lat, centre.lon);
+  return tavrel::DrawOverlay(cr, o.width, o.height, flight, Project, metresPerPixel);
 }
 
 int Map(const tavrel::Args& in) {
   Options o;
   std::string error;
   if (!ParseOptions(in, &o, &error)) return tavrel::Fail(error + "\nusage: " + kSynopsis);
-  std::vector<LatLon> track;
-  if (!o.track.empty() && !ReadTrack(o.track, &track, &error)) return tavrel::Fail(error);
+  tavrel::MapFlight flight;
+  if (!o.track.empty() && !ReadTrack(o.track, &flight, &error)) return tavrel::Fail(error);
+  const std::vector<tavrel::FlightPoint>& track = flight.points;
   // The tile cache covers the display; the picture must fit in it.
   PlatformSetDisplaySize(std::max(o.width, 1920), std::max(o.height, 1080));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, o.width, o.height);
@@ -144,7 +169,7 @@ int Map(const tavrel::Args& in) {
   } else {
     FrameTrack(o, track);
   }
-  if (ok && !track.empty()) DrawTrack(cr, track);
+  const double scaleMetres = ok ? DrawOverlay(cr, o, flight) : 0.0;
   if (ok && cairo_surface_write_to_png(surface, o.out.c_str()) != CAIRO_STATUS_SUCCESS) {
     ok = false;
     error = "cannot write '" + o.out + "'";
@@ -156,8 +181,10 @@ int Map(const tavrel::Args& in) {
   cairo_debug_reset_static_data();
   FcFini();
   if (!ok) return tavrel::Fail(error);
-  std::printf("%s: %dx%d%s%s\n", o.out.c_str(), o.width, o.height, o.map.empty() ? "" : ", map",
-              track.empty() ? "" : ", track");
+  std::printf("%s: %dx%d%s", o.out.c_str(), o.width, o.height, o.map.empty() ? "" : ", map");
+  if (!track.empty()) std::printf(", track, %zu climbs", flight.climbs.size());
+  if (scaleMetres > 0) std::printf(", scale bar %s", tavrel::LengthText(scaleMetres).c_str());
+  std::printf("\n");
   return 0;
 }
 
