@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tavrel::test {
 
@@ -18,11 +20,9 @@ struct RunResult {
   std::string out;  // standard output followed by standard error
 };
 
-// Runs "tavrel ARGS" (in the time zone `zone` when one is named); standard
-// error joins standard output.
-inline RunResult Tavrel(const std::string& args, const std::string& zone = "") {
-  std::string cmd = zone.empty() ? std::string() : "TZ=" + zone + " ";
-  cmd += std::string(TAVREL_EXE) + " " + args + " 2>&1";
+// Runs a shell command; standard error joins standard output.
+inline RunResult Shell(const std::string& command) {
+  const std::string cmd = "{ " + command + "\n} 2>&1";
   RunResult r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
@@ -32,6 +32,28 @@ inline RunResult Tavrel(const std::string& args, const std::string& zone = "") {
   const int status = pclose(p);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs "tavrel ARGS" (in the time zone `zone` when one is named); standard
+// error joins standard output.
+inline RunResult Tavrel(const std::string& args, const std::string& zone = "") {
+  std::string cmd = zone.empty() ? std::string() : "TZ=" + zone + " ";
+  return Shell(cmd + std::string(TAVREL_EXE) + " " + args);
+}
+
+// The text as one word of the shell, whatever its bytes.
+inline std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 // Success when the run failed as every command fails: exit status 1 and one
