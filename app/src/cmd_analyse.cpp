@@ -4,30 +4,43 @@
 // pilot's reading of the flight, which holds for GPS noise and any logging
 // interval; with --exact they are what the flight analysis library finds in
 // the raw points when the host feeds them to it the way a desktop host does.
+//
+// With --json it analyses any number of flights, one JSON object a line in
+// the order given, a flight that cannot be read included (as an "error");
+// -j N analyses N of them at once, each in a process of its own since the
+// track store and the flight analysis library keep one flight per process.
 
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analyse_report.h"
 #include "command.h"
+#include "json_text.h"
+#include "ordered_jobs.h"
 #include "report_text.h"
 #include "soarscope/soarscope.h"
 
 namespace {
 
 using tavrel::AnalysisReport;
+using tavrel::JsonNumber;
+using tavrel::JsonString;
 using tavrel::Number;
 
 constexpr const char* kSynopsis =
     "analyse FLIGHT [--track N] [--segment N] [--exact] [--json] [--svg FILE]  climbs, glides, "
-    "wind";
+    "wind; analyse --json FLIGHT... [-j N]: a JSON line a flight, N at once, status 1 if any "
+    "failed";
 
 struct Options {
-  std::string file, svg;
+  std::vector<std::string> files;
+  std::string svg;
   int32_t track = 0;
   int32_t segment = 0;
+  int32_t jobs = 1;
   bool json = false;
   bool exact = false;
 };
@@ -40,16 +53,30 @@ bool ParseInt(const std::string& text, int32_t* out) {
 bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   std::string track = tavrel::TakeOption(args, "--track");
   std::string segment = tavrel::TakeOption(args, "--segment");
+  std::string jobs = tavrel::TakeOption(args, "-j");
   o->svg = tavrel::TakeOption(args, "--svg");
   o->json = tavrel::TakeFlag(args, "--json");
   o->exact = tavrel::TakeFlag(args, "--exact");
-  if (args.size() != 1)
-    return *error = "give one flight file (usage: " + std::string(kSynopsis) + ")", false;
-  o->file = args[0];
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a[0] == '-') return *error = "unknown option '" + a + "'", false;
+  }
+  o->files = args;
+  if (o->files.empty() || (o->files.size() > 1 && !o->json)) {
+    return *error = "give one flight file, or several with --json (usage: tavrel analyse --help)",
+           false;
+  }
+  if (o->files.size() > 1 && !o->svg.empty())
+    return *error = "--svg draws one flight: give one flight file", false;
   if (!track.empty() && (!ParseInt(track, &o->track) || o->track < 0))
     return *error = "--track wants a track index from 0", false;
   if (!segment.empty() && (!ParseInt(segment, &o->segment) || o->segment < 1))
     return *error = "--segment wants a segment number from 1", false;
+  if (!jobs.empty() &&
+      (!ParseInt(jobs, &o->jobs) || o->jobs < 1 || o->jobs > tavrel::kMaxWorkers)) {
+    return *error = "-j wants a number of flights at once from 1 to " +
+                    std::to_string(tavrel::kMaxWorkers),
+           false;
+  }
   return true;
 }
 
@@ -134,26 +161,9 @@ std::string TextReport(const AnalysisReport& r) {
   return out;
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 // A number, or null when it is not known.
 std::string JsonNumber(bool known, double value) {
-  return known ? Number(value) : "null";
+  return known ? JsonNumber(value) : "null";
 }
 
 std::string JsonClimb(const AnalysisReport& r, const tavrel::ClimbRow& c) {
@@ -162,7 +172,8 @@ std::string JsonClimb(const AnalysisReport& r, const tavrel::ClimbRow& c) {
          ", \"end_index\": " + std::to_string(c.end) +
          ", \"start_utc\": " + std::to_string(a.time) + ", \"end_utc\": " + std::to_string(b.time) +
          ", \"duration_s\": " + std::to_string(int64_t{b.time} - a.time) +
-         ", \"height_gain_m\": " + Number(c.gain) + ", \"climb_rate_ms\": " + Number(c.rate) +
+         ", \"height_gain_m\": " + JsonNumber(c.gain) +
+         ", \"climb_rate_ms\": " + JsonNumber(c.rate) +
          ", \"wind_speed_ms\": " + JsonNumber(c.wind_known, c.wind_speed) +
          ", \"wind_from_deg\": " + JsonNumber(c.wind_known, c.wind_from) + "}";
 }
@@ -172,35 +183,40 @@ std::string JsonGlide(const AnalysisReport& r, const tavrel::GlideRow& g) {
   return "{\"start_index\": " + std::to_string(g.start) +
          ", \"end_index\": " + std::to_string(g.end) +
          ", \"start_utc\": " + std::to_string(a.time) + ", \"end_utc\": " + std::to_string(b.time) +
-         ", \"distance_m\": " + Number(g.distance) + ", \"speed_kmh\": " + Number(g.speed) +
-         ", \"glide_ratio\": " + Number(g.ratio) + "}";
+         ", \"distance_m\": " + JsonNumber(g.distance) + ", \"speed_kmh\": " + JsonNumber(g.speed) +
+         ", \"glide_ratio\": " + JsonNumber(g.ratio) + "}";
 }
 
 template <typename Rows, typename Fn>
 std::string JsonArray(const AnalysisReport& r, const Rows& rows, Fn fn) {
   std::string out = "[";
-  for (size_t i = 0; i < rows.size(); ++i) out += (i ? ",\n    " : "\n    ") + fn(r, rows[i]);
-  return out + (rows.empty() ? "]" : "\n  ]");
+  for (size_t i = 0; i < rows.size(); ++i) out += (i ? ", " : "") + fn(r, rows[i]);
+  return out + "]";
 }
 
+// The report as one JSON object on one line (without its line end).
 std::string JsonReport(const AnalysisReport& r) {
-  std::string out = "{\n  \"file\": " + JsonString(r.file) + ",\n";
-  out += "  \"track\": " + std::to_string(r.track) +
-         ",\n  \"segment\": " + std::to_string(r.segment) +
-         ",\n  \"points\": " + std::to_string(r.points.size()) + ",\n";
-  out += "  \"start_utc\": " + std::to_string(r.points.front().time) +
-         ",\n  \"end_utc\": " + std::to_string(r.points.back().time) + ",\n";
-  out += "  \"flight_time_s\": " + std::to_string(r.flight_time) + ",\n";
-  out += "  \"total_distance_m\": " + Number(r.total_distance) + ",\n";
-  out += "  \"average_speed_kmh\": " + Number(r.average_speed) + ",\n";
-  out += r.wind_known ? "  \"wind\": {\"speed_ms\": " + Number(r.wind_speed) +
-                            ", \"from_deg\": " + Number(r.wind_from) + "},\n"
-                      : "  \"wind\": null,\n";
-  out += "  \"circles\": {\"clockwise\": " + std::to_string(r.cw_circles) +
-         ", \"counterclockwise\": " + std::to_string(r.ccw_circles) + "},\n";
-  out += "  \"climbs\": " + JsonArray(r, r.climbs, JsonClimb) + ",\n";
-  out += "  \"glides\": " + JsonArray(r, r.glides, JsonGlide) + "\n}\n";
+  std::string out = "{\"file\": " + JsonString(r.file);
+  out += ", \"track\": " + std::to_string(r.track) + ", \"segment\": " + std::to_string(r.segment) +
+         ", \"points\": " + std::to_string(r.points.size());
+  out += ", \"start_utc\": " + std::to_string(r.points.front().time) +
+         ", \"end_utc\": " + std::to_string(r.points.back().time);
+  out += ", \"flight_time_s\": " + std::to_string(r.flight_time);
+  out += ", \"total_distance_m\": " + JsonNumber(r.total_distance);
+  out += ", \"average_speed_kmh\": " + JsonNumber(r.average_speed);
+  out += r.wind_known ? ", \"wind\": {\"speed_ms\": " + JsonNumber(r.wind_speed) +
+                            ", \"from_deg\": " + JsonNumber(r.wind_from) + "}"
+                      : ", \"wind\": null";
+  out += ", \"circles\": {\"clockwise\": " + std::to_string(r.cw_circles) +
+         ", \"counterclockwise\": " + std::to_string(r.ccw_circles) + "}";
+  out += ", \"climbs\": " + JsonArray(r, r.climbs, JsonClimb);
+  out += ", \"glides\": " + JsonArray(r, r.glides, JsonGlide) + "}";
   return out;
+}
+
+// A flight that was not analysed, as one JSON object on one line.
+std::string JsonError(const std::string& file, const std::string& error) {
+  return "{\"file\": " + JsonString(file) + ", \"error\": " + JsonString(error) + "}";
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -210,28 +226,76 @@ bool WriteText(const std::string& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-int RunAnalyse(const tavrel::Args& args) {
-  Options o;
-  std::string error;
-  if (!ParseOptions(args, &o, &error)) return tavrel::Fail(error);
-  AnalysisReport report;
-  report.file = o.file;
-  report.track = o.track;
-  report.segment = o.segment;
-  if (!tavrel::ReadFlight(o.file, o.track, o.segment, &report.points, &error)) {
-    return tavrel::Fail(error);
-  }
+// Reads and analyses one flight; false with a one-line reason in *error
+// when it cannot be read.
+bool Analyse(const Options& o, const std::string& file, AnalysisReport* report,
+             std::string* error) {
+  report->file = file;
+  report->track = o.track;
+  report->segment = o.segment;
+  if (!tavrel::ReadFlight(file, o.track, o.segment, &report->points, error)) return false;
   if (o.exact) {
-    AnalyseExactly(&report);
+    AnalyseExactly(report);
   } else {
-    tavrel::AnalyseAsPilot(&report);
+    tavrel::AnalyseAsPilot(report);
   }
-  std::string text = o.json ? JsonReport(report) : TextReport(report);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  return true;
+}
+
+bool WriteOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
+
+int WritePictures(const Options& o, const AnalysisReport& report) {
   if (!o.svg.empty() && !WriteText(o.svg, tavrel::AnalysisSvg(report))) {
     return tavrel::Fail("cannot write '" + o.svg + "'");
   }
   return 0;
+}
+
+// Every flight as one JSON line, in the order given. The pictures are those
+// of the one flight they allow.
+int RunJson(const Options& o) {
+  AnalysisReport last;
+  const tavrel::Job job = [&o, &last](size_t i) {
+    AnalysisReport report;
+    std::string error;
+    if (!Analyse(o, o.files[i], &report, &error)) {
+      return tavrel::JobResult{JsonError(o.files[i], error), false};
+    }
+    tavrel::JobResult result{JsonReport(report), true};
+    last = std::move(report);
+    return result;
+  };
+  const tavrel::StoppedJob stopped = [&o](size_t i, const std::string& why) {
+    return tavrel::JobResult{
+        JsonError(o.files[i], "the analysis of '" + o.files[i] + "' stopped: " + why), false};
+  };
+  size_t failed = 0;
+  const tavrel::ResultSink sink = [&failed](const tavrel::JobResult& r) {
+    failed += r.ok ? 0 : 1;
+    return WriteOut(r.line + "\n");
+  };
+  if (!tavrel::RunOrderedJobs(o.files.size(), o.jobs, job, stopped, sink)) {
+    return tavrel::Fail("cannot write the output");
+  }
+  if (failed > 0) {
+    return tavrel::Fail(std::to_string(failed) + " of " + std::to_string(o.files.size()) +
+                        " flights could not be analysed");
+  }
+  return WritePictures(o, last);
+}
+
+int RunAnalyse(const tavrel::Args& args) {
+  Options o;
+  std::string error;
+  if (!ParseOptions(args, &o, &error)) return tavrel::Fail(error);
+  if (o.json) return RunJson(o);
+  AnalysisReport report;
+  if (!Analyse(o, o.files[0], &report, &error)) return tavrel::Fail(error);
+  if (!WriteOut(TextReport(report))) return tavrel::Fail("cannot write the output");
+  return WritePictures(o, report);
 }
 
 }  // namespace

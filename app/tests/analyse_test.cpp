@@ -48,8 +48,8 @@ TEST(TavrelAnalyseTest, JsonAndSvgForms) {
     const char* options;
     const char* first_climb;
   } const kCases[] = {
-      {"", "\"climbs\": [\n    {\"start_index\": 435,"},
-      {" --exact", "\"climbs\": [\n    {\"start_index\": 433,"},
+      {"", "\"climbs\": [{\"start_index\": 435,"},
+      {" --exact", "\"climbs\": [{\"start_index\": 433,"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.options);
@@ -57,10 +57,10 @@ TEST(TavrelAnalyseTest, JsonAndSvgForms) {
     std::string svg = dir.file("flight.svg");
     RunResult r = Tavrel("analyse " + kSample + c.options + " --json --svg " + svg);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("{\n  \"file\": ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("{\"file\": ", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\"flight_time_s\": 5200,"), std::string::npos);
     EXPECT_NE(r.out.find(c.first_climb), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "not one line";
     std::string picture = tv::test::ReadFile(svg);
     EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
     EXPECT_NE(picture.find("climbs (4)"), std::string::npos);
