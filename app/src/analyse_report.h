@@ -49,6 +49,9 @@ void AnalyseAsPilot(AnalysisReport* report);
 
 // Altitude over time with the climbs and glides marked, as an SVG document.
 std::string AnalysisSvg(const AnalysisReport& report);
+// The same chart drawn with cairo into a PNG file at path; false when it
+// cannot be written.
+bool WriteAnalysisPng(const AnalysisReport& report, const std::string& path);
 
 }  // namespace tavrel
 

@@ -1,9 +1,10 @@
 // tavrel analyse: reads a flight file through the track store and reports the
 // totals, the wind, the circles, the climbs and the glides (as text or JSON,
-// and as an SVG picture of the altitude over time). By default they are the
-// pilot's reading of the flight, which holds for GPS noise and any logging
-// interval; with --exact they are what the flight analysis library finds in
-// the raw points when the host feeds them to it the way a desktop host does.
+// and as an SVG or PNG picture of the altitude over time). By default they
+// are the pilot's reading of the flight, which holds for GPS noise and any
+// logging interval; with --exact they are what the flight analysis library
+// finds in the raw points when the host feeds them to it the way a desktop
+// host does.
 //
 // With --json it analyses any number of flights, one JSON object a line in
 // the order given, a flight that cannot be read included (as an "error");
@@ -31,13 +32,13 @@ using tavrel::JsonString;
 using tavrel::Number;
 
 constexpr const char* kSynopsis =
-    "analyse FLIGHT [--track N] [--segment N] [--exact] [--json] [--svg FILE]  climbs, glides, "
-    "wind; analyse --json FLIGHT... [-j N]: a JSON line a flight, N at once, status 1 if any "
-    "failed";
+    "analyse FLIGHT [--track N] [--segment N] [--exact] [--json] [--svg FILE] [--png FILE]  "
+    "climbs, glides, wind; analyse --json FLIGHT... [-j N]: a JSON line a flight, N at once, "
+    "status 1 if any failed";
 
 struct Options {
   std::vector<std::string> files;
-  std::string svg;
+  std::string svg, png;
   int32_t track = 0;
   int32_t segment = 0;
   int32_t jobs = 1;
@@ -55,6 +56,7 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   std::string segment = tavrel::TakeOption(args, "--segment");
   std::string jobs = tavrel::TakeOption(args, "-j");
   o->svg = tavrel::TakeOption(args, "--svg");
+  o->png = tavrel::TakeOption(args, "--png");
   o->json = tavrel::TakeFlag(args, "--json");
   o->exact = tavrel::TakeFlag(args, "--exact");
   for (const std::string& a : args) {
@@ -67,6 +69,8 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   }
   if (o->files.size() > 1 && !o->svg.empty())
     return *error = "--svg draws one flight: give one flight file", false;
+  if (o->files.size() > 1 && !o->png.empty())
+    return *error = "--png draws one flight: give one flight file", false;
   if (!track.empty() && (!ParseInt(track, &o->track) || o->track < 0))
     return *error = "--track wants a track index from 0", false;
   if (!segment.empty() && (!ParseInt(segment, &o->segment) || o->segment < 1))
@@ -250,6 +254,9 @@ bool WriteOut(const std::string& text) {
 int WritePictures(const Options& o, const AnalysisReport& report) {
   if (!o.svg.empty() && !WriteText(o.svg, tavrel::AnalysisSvg(report))) {
     return tavrel::Fail("cannot write '" + o.svg + "'");
+  }
+  if (!o.png.empty() && !tavrel::WriteAnalysisPng(report, o.png)) {
+    return tavrel::Fail("cannot write '" + o.png + "'");
   }
   return 0;
 }

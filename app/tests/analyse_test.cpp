@@ -1,13 +1,20 @@
 // tavrel analyse and tavrel task as a user runs them: the sample flight's
 // climbs and wind in the pilot's reading and in the library's own analysis
-// (--exact), the JSON and SVG forms of both, a noisy generated flight, the
-// worked task example, and a clear failure for bad input.
+// (--exact), the JSON, SVG and PNG forms of both, a noisy generated flight,
+// the worked task example, and a clear failure for bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "flightgen/flightgen.h"
+#include "picture.h"
 #include "tavrel_run.h"
 #include "tv/testsupport.h"
 
@@ -66,6 +73,131 @@ TEST(TavrelAnalyseTest, JsonAndSvgForms) {
     EXPECT_NE(picture.find("climbs (4)"), std::string::npos);
     EXPECT_NE(picture.find("<polyline"), std::string::npos);
     EXPECT_NE(picture.find("</svg>\n"), std::string::npos);
+  }
+}
+
+// The rectangles and the curve of an SVG chart, read back for comparison.
+struct SvgRect {
+  double x, y, w, h;
+  std::string fill, stroke;
+};
+
+std::string AttributeOf(const std::string& element, const std::string& name) {
+  const size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  const size_t from = at + name.size() + 3;
+  return element.substr(from, element.find('"', from) - from);
+}
+
+std::vector<std::string> ElementsOf(const std::string& svg, const std::string& tag) {
+  std::vector<std::string> out;
+  for (size_t at = svg.find("<" + tag + " "); at != std::string::npos;
+       at = svg.find("<" + tag + " ", at + 1)) {
+    out.push_back(svg.substr(at, svg.find('>', at) - at));
+  }
+  return out;
+}
+
+std::vector<SvgRect> RectsOf(const std::string& svg) {
+  std::vector<SvgRect> out;
+  for (const std::string& e : ElementsOf(svg, "rect")) {
+    out.push_back({std::atof(AttributeOf(e, "x").c_str()), std::atof(AttributeOf(e, "y").c_str()),
+                   std::atof(AttributeOf(e, "width").c_str()),
+                   std::atof(AttributeOf(e, "height").c_str()), AttributeOf(e, "fill"),
+                   AttributeOf(e, "stroke")});
+  }
+  return out;
+}
+
+bool IsDark(uint32_t rgb) {
+  return (rgb >> 16 & 0xFF) <= 0xA0 && (rgb >> 8 & 0xFF) <= 0xA0 && (rgb & 0xFF) <= 0xA0;
+}
+
+bool IsReddish(uint32_t rgb) {
+  const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+  return r > g + 0x30 && r > b + 0x30;
+}
+
+// The PNG chart is the SVG chart drawn by cairo: every band and legend
+// swatch of the SVG has its colour down the middle of the same place in the
+// PNG, the frame of the plot is dark along its left side (the altitude
+// axis), and the altitude curve passes through the SVG's points.
+TEST(TavrelAnalyseTest, PngChartShowsWhatTheSvgShows) {
+  tv::test::TempDir dir;
+  const std::string svg = dir.file("flight.svg"), png = dir.file("flight.png");
+  const RunResult r = Tavrel("analyse " + kSample + " --svg " + svg + " --png " + png);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string chart = tv::test::ReadFile(svg);
+  const tavrel::test::Picture p = tavrel::test::ReadPng(png);
+  ASSERT_EQ(p.width, 1000);
+  ASSERT_EQ(p.height, 420);
+  const std::vector<SvgRect> rects = RectsOf(chart);
+  const struct {
+    const char* name;
+    const char* fill;
+    uint32_t rgb;
+    size_t count;  // bands and the legend's swatch
+  } kBands[] = {
+      {"climbs", "#cdeccb", 0xcdeccb, 4 + 1},
+      {"glides", "#dbe8f7", 0xdbe8f7, 5 + 1},
+  };
+  for (const auto& band : kBands) {
+    SCOPED_TRACE(band.name);
+    size_t seen = 0;
+    for (const SvgRect& rect : rects) {
+      if (rect.fill != band.fill) continue;
+      ++seen;
+      const int x = static_cast<int>(rect.x + rect.w / 2);
+      const int y0 = static_cast<int>(std::ceil(rect.y)),
+                y1 = static_cast<int>(rect.y + rect.h) - 1;
+      EXPECT_GE(p.Count(band.rgb, x, y0, x, y1), (y1 - y0 + 1) * 3 / 4) << "at x " << x;
+    }
+    EXPECT_EQ(seen, band.count);
+  }
+  const auto frame =
+      std::find_if(rects.begin(), rects.end(), [](const SvgRect& s) { return s.fill == "none"; });
+  ASSERT_NE(frame, rects.end());
+  EXPECT_EQ(frame->stroke, "#333333");
+  const int axis = static_cast<int>(frame->x);
+  for (int y = static_cast<int>(frame->y) + 1; y < frame->y + frame->h; ++y) {
+    ASSERT_TRUE(IsDark(p.At(axis - 1, y)) || IsDark(p.At(axis, y))) << "y " << y;
+  }
+  const std::vector<std::string> curves = ElementsOf(chart, "polyline");
+  ASSERT_EQ(curves.size(), 1u);
+  std::istringstream points(AttributeOf(curves[0], "points"));
+  double x = 0, y = 0;
+  char comma = 0;
+  for (int n = 0; points >> x >> comma >> y; ++n) {
+    if (n % 100 != 0) continue;
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx)
+        found = found || IsReddish(p.At(static_cast<int>(x) + dx, static_cast<int>(y) + dy));
+    }
+    EXPECT_TRUE(found) << "curve at " << x << "," << y;
+  }
+}
+
+// A flight file whose name is no XML and no UTF-8 still gives both pictures:
+// the name is escaped in a well-formed SVG and drawn with U+FFFD for the
+// stray byte;
+// a picture that cannot be written is a failure.
+TEST(TavrelAnalyseTest, PicturesOfAnyFileNameAndUnwritablePictures) {
+  tv::test::TempDir dir;
+  const std::string flight = dir.write("a&b\xff.igc", tv::test::ReadFile(kSample));
+  const std::string svg = dir.file("flight.svg"), png = dir.file("flight.png");
+  RunResult r = Tavrel("analyse '" + flight + "' --svg " + svg + " --png " + png);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(tv::test::ReadFile(svg).find("a&amp;b\xEF\xBF\xBD.igc: altitude over time"),
+            std::string::npos);
+  EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0) << "well-formed";
+  EXPECT_EQ(tavrel::test::ReadPng(png).width, 1000);
+  for (const char* option : {" --svg ", " --png "}) {
+    SCOPED_TRACE(option);
+    const std::string missing = dir.file("no/such/folder/flight");
+    r = Tavrel("analyse " + kSample + option + missing);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("tavrel: cannot write '" + missing + "'"), std::string::npos) << r.out;
   }
 }
 
