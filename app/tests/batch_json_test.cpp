@@ -152,6 +152,7 @@ TEST(TavrelBatchTest, BadOptionsFailWithOneLine) {
       {"analyse " + kSample + " " + kSample, "several with --json"},
       {"analyse --json", "give one flight file"},
       {"analyse --json " + kSample + " " + kSample + " --svg x.svg", "--svg draws one flight"},
+      {"analyse --json " + kSample + " " + kSample + " --png x.png", "--png draws one flight"},
       {"analyse --json -j 0 " + kSample, "-j wants a number of flights at once from 1 to 64"},
       {"analyse --json -j 65 " + kSample, "from 1 to 64"},
       {"analyse --json -j x " + kSample, "from 1 to 64"},
