@@ -29,11 +29,12 @@ using ResultSink = std::function<bool(const JobResult& result)>;
 // Runs job(0) to job(count - 1), at most `workers` at a time, and hands each
 // result to sink in the order of the jobs, as soon as it and every result
 // before it are there. With one worker the jobs run in this process, one
-// after the other. With more, each job runs in a process of its own, forked
-// from this one, so the state a library keeps per process belongs to that
-// job alone; a job whose process dies (a crash, a kill) gets stopped's
-// result instead of its own, and the run goes on. Returns false when sink
-// did, after ending and reaping the processes still running.
+// after the other. With more, the jobs run in worker processes forked from
+// this one, one job at a time each, so the state a library keeps per process
+// serves one job at a time there as it does here. A job whose worker dies (a
+// crash, a kill) gets stopped's result instead of its own, a new worker
+// takes its place, and the run goes on. Returns false when sink did, after
+// ending and reaping the workers.
 bool RunOrderedJobs(size_t count, int workers, const Job& job, const StoppedJob& stopped,
                     const ResultSink& sink);
 
