@@ -262,13 +262,16 @@ int WritePictures(const Options& o, const AnalysisReport& report) {
 }
 
 // Every flight as one JSON line, in the order given. The pictures are those
-// of the one flight they allow.
+// of the one flight they allow. A single flight runs in this process, and
+// its error is the message of the run.
 int RunJson(const Options& o) {
   AnalysisReport last;
-  const tavrel::Job job = [&o, &last](size_t i) {
+  std::string last_error;
+  const tavrel::Job job = [&o, &last, &last_error](size_t i) {
     AnalysisReport report;
     std::string error;
     if (!Analyse(o, o.files[i], &report, &error)) {
+      last_error = error;
       return tavrel::JobResult{JsonError(o.files[i], error), false};
     }
     tavrel::JobResult result{JsonReport(report), true};
@@ -287,6 +290,7 @@ int RunJson(const Options& o) {
   if (!tavrel::RunOrderedJobs(o.files.size(), o.jobs, job, stopped, sink)) {
     return tavrel::Fail("cannot write the output");
   }
+  if (failed > 0 && o.files.size() == 1) return tavrel::Fail(last_error);
   if (failed > 0) {
     return tavrel::Fail(std::to_string(failed) + " of " + std::to_string(o.files.size()) +
                         " flights could not be analysed");

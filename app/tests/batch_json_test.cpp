@@ -105,6 +105,18 @@ TEST(TavrelBatchTest, FlightsThatAllReadSucceed) {
   }
 }
 
+// One flight that cannot be read: its error object, and its error as the
+// message of the run.
+TEST(TavrelBatchTest, OneFlightThatCannotBeRead) {
+  tv::test::TempDir dir;
+  const std::string missing = dir.file("missing.igc");
+  const std::string error = "cannot open '" + missing + "': no such file";
+  const RunResult r = Tavrel("analyse --json " + missing);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "{\"file\": \"" + missing + "\", \"error\": \"" + error +
+                       "\"}\ntavrel: " + error + "\n");
+}
+
 // A worker killed in the middle of its flight (as the out-of-memory killer
 // would) gives an error object for that flight; the others are analysed.
 TEST(TavrelBatchTest, KilledWorkerGivesAnErrorObject) {
