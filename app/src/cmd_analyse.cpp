@@ -55,6 +55,14 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   std::string track = tavrel::TakeOption(args, "--track");
   std::string segment = tavrel::TakeOption(args, "--segment");
   std::string jobs = tavrel::TakeOption(args, "-j");
+  // -jN, as make takes it.
+  for (auto it = args.begin(); jobs.empty() && it != args.end(); ++it) {
+    if (it->size() > 2 && it->rfind("-j", 0) == 0) {
+      jobs = it->substr(2);
+      args.erase(it);
+      break;
+    }
+  }
   o->svg = tavrel::TakeOption(args, "--svg");
   o->png = tavrel::TakeOption(args, "--png");
   o->json = tavrel::TakeFlag(args, "--json");

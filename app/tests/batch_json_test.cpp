@@ -68,7 +68,7 @@ TEST(TavrelBatchTest, OneLineAFlightInOrderWithErrors) {
   const std::string summary = "tavrel: " + std::to_string(failed) + " of " +
                               std::to_string(std::size(kCases)) + " flights could not be analysed";
   std::string first;
-  for (const char* jobs : {"", " -j 1", " -j 2", " -j 3"}) {
+  for (const char* jobs : {"", " -j 1", " -j 2", " -j3"}) {
     SCOPED_TRACE(jobs);
     const RunResult r = Tavrel("analyse --json" + std::string(jobs) + files);
     EXPECT_EQ(r.status, 1);
@@ -168,6 +168,7 @@ TEST(TavrelBatchTest, BadOptionsFailWithOneLine) {
       {"analyse --json -j 0 " + kSample, "-j wants a number of flights at once from 1 to 64"},
       {"analyse --json -j 65 " + kSample, "from 1 to 64"},
       {"analyse --json -j x " + kSample, "from 1 to 64"},
+      {"analyse --json -j2x " + kSample, "from 1 to 64"},
       {"analyse --json --jobs 2 " + kSample, "unknown option '--jobs'"},
   };
   for (const auto& c : kCases) {
