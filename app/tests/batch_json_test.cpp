@@ -157,6 +157,21 @@ TEST(TavrelBatchTest, ClosedOutputEndsTheRun) {
   }
 }
 
+// Output that cannot be written (a full disk) is a failure, not a success.
+TEST(TavrelBatchTest, FullOutputFails) {
+  const std::string kCases[] = {
+      "analyse " + kSample,
+      "analyse --json " + kSample,
+      "analyse --json -j 2 " + kSample + " " + kSample,
+      "info " + kSample,
+      "info --json " + kSample,
+  };
+  for (const std::string& args : kCases) {
+    SCOPED_TRACE(args);
+    EXPECT_TRUE(FailedWithOneLine(Tavrel(args + " >/dev/full"), "cannot write the output"));
+  }
+}
+
 TEST(TavrelBatchTest, BadOptionsFailWithOneLine) {
   const struct {
     std::string args, message;
