@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "gpx_names.h"
@@ -22,6 +23,25 @@ constexpr size_t kMaxSegments = 32767;
 constexpr int kReaderOptions =
     XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
 constexpr long kMaxElementLine = 65534;
+// Bytes of the file's text that a fault quotes at most.
+constexpr size_t kMaxShownBytes = 40;
+
+// The file's text as a fault quotes it: on one line (blanks around it
+// dropped, control characters as blanks) and cut at a character boundary
+// after kMaxShownBytes, so that a value of any size or with line breaks
+// gives a one-line fault.
+std::string Shown(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  size_t n = text.size();
+  if (n > kMaxShownBytes) {
+    n = kMaxShownBytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  }
+  std::string shown(text.substr(0, n));
+  for (char& c : shown) c = static_cast<unsigned char>(c) < ' ' || c == 0x7F ? ' ' : c;
+  return n < text.size() ? shown + "..." : shown;
+}
 
 struct TrackPoint {
   double latitude, longitude;  // degrees
@@ -97,7 +117,7 @@ class GpxReader {
         text = "the file ends inside an element: it is cut short";
       }
     }
-    for (char& c : text) c = c == '\n' ? ' ' : c;
+    for (char& c : text) c = static_cast<unsigned char>(c) < ' ' ? ' ' : c;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     static_cast<GpxReader*>(self)->SetFault(e->line, text);
   }
@@ -162,18 +182,35 @@ class GpxReader {
     }
     return false;
   }
+  // The line where the value of the element just read into text_ starts
+  // (the reader at the element's end): the start tag's line and the line
+  // breaks before the value; past kMaxElementLine, the line its text holds.
+  long ValueLine() {
+    const xmlNodePtr node = xmlTextReaderCurrentNode(r_);
+    const long line = node ? xmlGetLineNo(node) : -1;
+    if (line < 1 || line > kMaxElementLine) return textLine_;
+    long breaks = 0;
+    for (const char c : text_) {
+      if (c == '\n') {
+        ++breaks;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        break;
+      }
+    }
+    return line + breaks;
+  }
   bool Number(const char* what, double* value) {
     if (!Text(&text_)) return false;
     if (!ParseXmlDecimal(text_, value))
-      return Fail(std::string(what) + " \"" + text_ + "\" is not a number", textLine_);
+      return Fail(std::string(what) + " \"" + Shown(text_) + "\" is not a number", ValueLine());
     return true;
   }
   bool Code(const char* what, uint16_t* value) {
     double v = 0;
     if (!Number(what, &v)) return false;
     if (v < 0 || v > UINT16_MAX || v != static_cast<uint16_t>(v)) {
-      return Fail(std::string(what) + " " + text_ + " is not a whole number from 0 to 65535",
-                  textLine_);
+      return Fail(std::string(what) + " " + Shown(text_) + " is not a whole number from 0 to 65535",
+                  ValueLine());
     }
     *value = static_cast<uint16_t>(v);
     return true;
@@ -182,11 +219,12 @@ class GpxReader {
     if (!Text(&text_)) return false;
     int64_t t = 0;
     if (!ParseXmlDateTime(text_, &t)) {
-      return Fail("time \"" + text_ + "\" is not a date and time", textLine_);
+      return Fail("time \"" + Shown(text_) + "\" is not a date and time", ValueLine());
     }
     if (t < INT32_MIN || t > INT32_MAX) {
-      return Fail("time " + text_ + " is outside the years 1901 to 2038 that the store holds",
-                  textLine_);
+      return Fail(
+          "time " + Shown(text_) + " is outside the years 1901 to 2038 that the store holds",
+          ValueLine());
     }
     *time = static_cast<int32_t>(t);
     return true;
@@ -204,8 +242,8 @@ class GpxReader {
       const double limit = isLat ? 90 : 180;
       if (!ParseXmlDecimal(text, &v) || v < -limit || v > limit) {
         xmlTextReaderMoveToElement(r_);
-        return Fail(std::string(isLat ? "lat" : "lon") + " \"" + text + "\" is not a number from " +
-                    (isLat ? "-90 to 90" : "-180 to 180"));
+        return Fail(std::string(isLat ? "lat" : "lon") + " \"" + Shown(text) +
+                    "\" is not a number from " + (isLat ? "-90 to 90" : "-180 to 180"));
       }
       *(isLat ? lat : lon) = v;
       (isLat ? haveLat : haveLon) = true;

@@ -198,6 +198,17 @@ TEST(TavrelGpx, DamagedFileGivesItsLineAndNoOutput) {
        "line 3: time 2038-01-19T03:14:08Z is outside the years 1901 to 2038"},
       {gpx + "<wpt lat=\"1\" lon=\"2\"><name>caf\xE9</name></wpt></gpx>",
        "line 2: Input is not proper UTF-8"},
+      // The file's text in a fault: on one line, cut when long, at the line
+      // where the value starts.
+      {seg + "<trkpt lat=\"1\" lon=\"2\"><time>2026-07-14T12:00\n:00Z</time></trkpt>",
+       "line 3: time \"2026-07-14T12:00 :00Z\" is not a date and time\n"},
+      {gpx + "<wpt lat=\"1&#10;2\" lon=\"2\"/></gpx>", "line 2: lat \"1 2\" is not a number"},
+      {"<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:t=\"urn:tavrel:gpx:waypoint:1\">\n"
+       "<wpt lat=\"1\" lon=\"2\"><extensions><t:radius>\n70000\n</t:radius></extensions></wpt>",
+       "line 3: radius 70000 is not a whole number from 0 to 65535\n"},
+      {gpx + "<wpt lat=\"1\" lon=\"2\"><ele>" + std::string(39, '9') + "\xC3\xA9" +
+           std::string(1000, 'x') + "</ele></wpt></gpx>",
+       "line 2: ele \"" + std::string(39, '9') + "...\" is not a number\n"},
   };
   TempDir dir;
   for (const auto& c : cases) {
