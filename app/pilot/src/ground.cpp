@@ -1,6 +1,7 @@
 // Standing still: over half a minute around the fix the glider neither moves
-// away nor goes anywhere fast. Circling in still air moves it nowhere but
-// keeps its speed; a glide into a strong head wind is slow but moves it on.
+// away, nor goes anywhere fast, nor changes its height. Circling in still
+// air moves it nowhere but keeps its speed; a glide into a strong head wind
+// is slow but moves it on and sinks.
 #include "ground.h"
 
 #include <cmath>
@@ -12,7 +13,11 @@ constexpr double kHalfWindow = 15.0;      // seconds either side of the fix
 constexpr double kStillMeanSpeed = 2.5;   // m/s, mean ground speed in the window below this
 constexpr double kStillDriftSpeed = 1.0;  // m/s, distance across the window over its time
 constexpr double kMinGround = 30.0;       // seconds, shorter stops are not landings
-// Beyond its window the stop reaches out to the last fix slower than this.
+// A glider on the ground (standing, walking, rolling out) keeps within this
+// height; one in the air without lift sinks a metre a second.
+constexpr double kGroundHeight = 10.0;  // metres
+// Beyond its window the stop reaches out over the fixes slower than this
+// that keep within kGroundHeight of its edge.
 constexpr double kMovingSpeed = 3.0;  // m/s
 
 double SpeedOf(const Fix& f) {
@@ -31,18 +36,24 @@ bool StandsStill(const Track& track, size_t i) {
   const double span = f[w.last].t - f[w.first].t;
   const Vec2 d = Offset(f[w.first], f[w.last]);
   const double drift = span > 0.0 ? std::hypot(d.e, d.n) / span : 0.0;
-  return mean < kStillMeanSpeed && drift < kStillDriftSpeed;
+  const bool level = std::fabs(f[w.last].alt - f[w.first].alt) <= kGroundHeight;
+  return mean < kStillMeanSpeed && drift < kStillDriftSpeed && level;
 }
 
-// Widens each ground run over the slow fixes next to it.
+// Fix i goes on from a stop whose edge is fix `edge`: slowly, at its height.
+bool GoesOn(const std::vector<Fix>& f, size_t edge, size_t i) {
+  return SpeedOf(f[i]) < kMovingSpeed && std::fabs(f[i].alt - f[edge].alt) <= kGroundHeight;
+}
+
+// Widens each ground run over the slow fixes next to it at its height.
 void Widen(const Track& track, Labels* labels) {
   const std::vector<Fix>& f = track.fixes;
   for (const Run& run : Runs(*labels)) {
     if (run.label != kGround) continue;
-    for (size_t i = run.last + 1; i < f.size() && SpeedOf(f[i]) < kMovingSpeed; ++i) {
+    for (size_t i = run.last + 1; i < f.size() && GoesOn(f, run.last, i); ++i) {
       (*labels)[i] = kGround;
     }
-    for (size_t i = run.first; i > 0 && SpeedOf(f[i - 1]) < kMovingSpeed; --i) {
+    for (size_t i = run.first; i > 0 && GoesOn(f, run.first, i - 1); --i) {
       (*labels)[i - 1] = kGround;
     }
   }
