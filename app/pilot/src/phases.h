@@ -20,8 +20,9 @@ std::vector<Circling> CirclingPhases(const std::vector<Run>& runs);
 // a circle are course changes; straight stretches of up to half a minute
 // between circles belong to the circling (the pilot moved over to the
 // core); circling of less than one whole circle or half a minute is not
-// thermalling; and each circling phase starts and ends where its turn rate
-// passes half its usual rate.
+// thermalling; each circling phase starts and ends where its turn rate
+// passes half its usual rate, and a climb where it starts and stops gaining
+// height.
 Labels SettlePhases(const Track& track, Labels labels, const std::vector<double>& heading,
                     const std::vector<double>& rates);
 

@@ -19,7 +19,7 @@ constexpr double kGapIntervals = 4.0;
 // of the fix (at least one interval), which averages out metres of noise.
 constexpr double kVelocityHalfWindow = 2.0;
 // Altitude: mean of the altitudes within this many seconds of the fix.
-constexpr double kAltitudeHalfWindow = 2.0;
+constexpr double kAltitudeHalfWindow = 1.0;
 
 // Samples in strictly increasing time; a sample with the time of the one
 // before it replaces it.
