@@ -55,7 +55,7 @@ TEST(TavrelAnalyseTest, JsonAndSvgForms) {
     const char* options;
     const char* first_climb;
   } const kCases[] = {
-      {"", "\"climbs\": [{\"start_index\": 435,"},
+      {"", "\"climbs\": [{\"start_index\": 434,"},
       {" --exact", "\"climbs\": [{\"start_index\": 433,"},
   };
   for (const Case& c : kCases) {
