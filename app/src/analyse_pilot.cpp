@@ -1,23 +1,18 @@
 // The report of tavrel analyse from the pilot's reading of the flight. The
-// totals are those of the points as logged, as the track store and the
-// flight analysis library give them: time from first to last point,
-// distance along every point.
+// totals are those of the points the reading kept (a lone position or time
+// spike left out): time from the first to the last, distance along every
+// one.
 #include <cmath>
 
 #include "analyse_report.h"
 #include "pilot/pilot_analysis.h"
-#include "terrameter/terrameter.h"
 
 namespace tavrel {
 namespace {
 
-void Totals(AnalysisReport* r) {
-  const std::vector<FlightPoint>& p = r->points;
-  r->flight_time = p.back().time - p.front().time;
-  r->total_distance = 0.0;
-  for (size_t i = 1; i < p.size(); ++i) {
-    r->total_distance += CalcDistance(p[i - 1].lat, p[i - 1].lon, p[i].lat, p[i].lon, 0.0);
-  }
+void Totals(const pilot::Reading& reading, AnalysisReport* r) {
+  r->flight_time = static_cast<int32_t>(reading.duration);
+  r->total_distance = reading.distance;
   r->average_speed = r->flight_time > 0 ? r->total_distance / r->flight_time * 3.6 : 0.0;
 }
 
@@ -28,7 +23,7 @@ void AnalyseAsPilot(AnalysisReport* r) {
   samples.reserve(r->points.size());
   for (const FlightPoint& p : r->points) samples.push_back({p.lat, p.lon, p.alt, p.time});
   const pilot::Reading reading = pilot::AnalyseFlight(samples);
-  Totals(r);
+  Totals(reading, r);
   r->wind_known = reading.wind_known;
   r->wind_speed = reading.wind_speed;
   r->wind_from = reading.wind_from;

@@ -284,6 +284,18 @@ TEST(TavrelAnalyseTest, EveryFlightFormatGivesTheSameAnalysisInUtc) {
   }
 }
 
+// A log with a fix 3 degrees off and a clock that jumps six hours ahead and
+// back: the pilot's totals leave both out (its six good fixes span 25 s and
+// 250 m), where every point as logged would make 341 km in 12 s.
+TEST(TavrelAnalyseTest, SpikesStayOutOfTheTotals) {
+  const std::string file = tv::test::SharedData("igc/example.igc");
+  TV_SKIP_IF_EMPTY(file);
+  const RunResult r = Tavrel("analyse " + tavrel::test::ShellQuoted(file));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" UTC, 0:00:25\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("distance  0.25 km, average speed 35.5 km/h\n"), std::string::npos) << r.out;
+}
+
 TEST(TavrelAnalyseTest, BadInputFailsWithOneLine) {
   tv::test::TempDir dir;
   const std::string kCases[] = {

@@ -46,6 +46,12 @@ Reading AnalyseFlight(const std::vector<Sample>& samples) {
   const Track track = MakeTrack(samples);
   reading.interval = static_cast<int32_t>(std::lround(track.interval));
   if (track.fixes.empty()) return reading;
+  const std::vector<Fix>& f = track.fixes;
+  reading.first = f.front().sample;
+  reading.last = f.back().sample;
+  reading.duration = samples[static_cast<size_t>(reading.last)].time -
+                     samples[static_cast<size_t>(reading.first)].time;
+  for (size_t i = 1; i < f.size(); ++i) reading.distance += Distance(f[i - 1], f[i]);
   const Labels ground = GroundLabels(track);
   const WindField first = FirstWind(track, RoughCircling(track, ground));
   const std::vector<double> heading = AirHeadings(track, first);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "terrameter/terrameter.h"
 
@@ -21,22 +22,36 @@ constexpr double kVelocityHalfWindow = 2.0;
 // Altitude: mean of the altitudes within this many seconds of the fix.
 constexpr double kAltitudeHalfWindow = 1.0;
 
+// A sample whose clock jumped ahead: the sample after it goes back to a
+// time nearer to the last one kept (or, first of all, to the time of the
+// sample after that, which follows on).
+bool TimeSpike(const std::vector<Sample>& samples, size_t i, const Sample* kept) {
+  if (i + 1 >= samples.size() || samples[i + 1].time >= samples[i].time) return false;
+  const int64_t t = samples[i].time, next = samples[i + 1].time;
+  if (kept != nullptr) return t > kept->time && std::llabs(next - kept->time) < t - kept->time;
+  return i + 2 < samples.size() && samples[i + 2].time >= next && samples[i + 2].time < t;
+}
+
 // Samples in strictly increasing time; a sample with the time of the one
-// before it replaces it.
+// before it replaces it, one with an earlier time or one whose time jumped
+// ahead and back is left out.
 std::vector<Fix> Ordered(const std::vector<Sample>& samples) {
   std::vector<Fix> fixes;
+  const Sample* kept = nullptr;
   for (size_t i = 0; i < samples.size(); ++i) {
     const Sample& s = samples[i];
     if (!std::isfinite(s.lat) || !std::isfinite(s.lon) || !std::isfinite(s.alt)) continue;
+    if (TimeSpike(samples, i, kept)) continue;
+    if (kept != nullptr && s.time < kept->time) continue;
+    if (kept != nullptr && s.time == kept->time) fixes.pop_back();
     Fix f;
     f.sample = static_cast<int32_t>(i);
-    f.t = static_cast<double>(s.time - samples.front().time);
+    f.t = static_cast<double>(s.time);
     f.lat = s.lat;
     f.lon = s.lon;
     f.alt = s.alt;
-    if (!fixes.empty() && f.t < fixes.back().t) continue;
-    if (!fixes.empty() && f.t == fixes.back().t) fixes.pop_back();
     fixes.push_back(f);
+    kept = &s;
   }
   return fixes;
 }
@@ -46,15 +61,30 @@ double Speed(const Fix& a, const Fix& b) {
 }
 
 // Drops each fix that is far from both neighbours while they are close to
-// each other.
+// each other; and the first (last) fix when it is far from the next (the
+// one before) while that one is close to its own next (the one before).
 std::vector<Fix> WithoutSpikes(const std::vector<Fix>& fixes) {
+  const auto far = [](const Fix& a, const Fix& b) { return Speed(a, b) > kMaxSpeed; };
+  const size_t n = fixes.size();
   std::vector<Fix> kept;
-  for (size_t i = 0; i < fixes.size(); ++i) {
-    if (!kept.empty() && i + 1 < fixes.size()) {
-      const Fix &a = kept.back(), &b = fixes[i], &c = fixes[i + 1];
-      if (Speed(a, b) > kMaxSpeed && Speed(b, c) > kMaxSpeed && Speed(a, c) <= kMaxSpeed) continue;
+  for (size_t i = 0; i < n; ++i) {
+    const Fix& b = fixes[i];
+    if (kept.empty() && i + 2 < n && far(b, fixes[i + 1]) && !far(fixes[i + 1], fixes[i + 2])) {
+      continue;
     }
-    kept.push_back(fixes[i]);
+    if (!kept.empty() && i + 1 < n && far(kept.back(), b) && far(b, fixes[i + 1]) &&
+        !far(kept.back(), fixes[i + 1])) {
+      continue;
+    }
+    if (i + 1 == n && kept.size() >= 2 && far(kept.back(), b) &&
+        !far(kept[kept.size() - 2], kept.back())) {
+      continue;
+    }
+    kept.push_back(b);
+  }
+  if (!kept.empty()) {
+    const double origin = kept.front().t;
+    for (Fix& f : kept) f.t -= origin;
   }
   return kept;
 }

@@ -177,15 +177,45 @@ TEST(PilotAnalysisTest, RepeatedAndBackwardTimesAreLeftOut) {
   ExpectCovers(b, messy.size());
 }
 
-// One fix kilometres off the track is a fault of the receiver, not a turn.
-TEST(PilotAnalysisTest, LonePositionSpikeLeavesTheGlideWhole) {
-  Path path;
-  path.Fly(300, 0.0, -1.0);
-  path.samples[150].lat += 0.05;
-  Reading r = AnalyseFlight(path.samples);
-  EXPECT_EQ(Kinds(r), std::vector<PhaseKind>{PhaseKind::kGlide});
-  ASSERT_EQ(r.glides.size(), 1u);
-  EXPECT_NEAR(r.glides[0].distance, 2990.0, 10.0);
+// One fix kilometres off the track, or one whose clock jumped hours ahead
+// and back, is a fault of the receiver, not a turn: the reading and its
+// totals leave it out, at either end of the track too. A pause in logging
+// is no fault: its time counts.
+TEST(PilotAnalysisTest, LoneSpikesAreLeftOutAndPausesKept) {
+  constexpr int64_t kHours = 6 * 3600;  // seconds
+  struct Row {
+    const char* what;
+    size_t index;      // the sample changed
+    double north;      // degrees added to its latitude
+    int64_t later;     // seconds added to its time (and to all after it, for a pause)
+    bool pause;        // the time of every later sample moves with it
+    int64_t duration;  // seconds from the first sample read to the last
+  };
+  const Row rows[] = {
+      {"position spike", 150, 0.05, 0, false, 299},
+      {"position spike first", 0, 0.05, 0, false, 298},
+      {"position spike last", 299, 0.05, 0, false, 298},
+      {"time ahead and back", 150, 0.0, kHours, false, 299},
+      {"time ahead and back first", 0, 0.0, kHours, false, 298},
+      {"pause in logging", 150, 0.0, 600, true, 899},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Path path;
+    path.Fly(300, 0.0, -1.0);
+    path.samples[row.index].lat += row.north;
+    for (size_t i = row.index; i < (row.pause ? path.samples.size() : row.index + 1); ++i) {
+      path.samples[i].time += row.later;
+    }
+    Reading r = AnalyseFlight(path.samples);
+    EXPECT_EQ(r.duration, row.duration);
+    EXPECT_NEAR(r.distance, 2990.0, 15.0);
+    if (row.pause) continue;
+    EXPECT_EQ(Kinds(r), std::vector<PhaseKind>{PhaseKind::kGlide});
+    ASSERT_EQ(r.glides.size(), 1u);
+    EXPECT_NEAR(r.glides[0].distance, 2990.0, 15.0);
+    ExpectCovers(r, path.samples.size());
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // sailplanes, logged every 1 to 5 seconds) is plausible: the phases cover
 // the flight, no flying time is taken for standing on the ground, every
 // climb gains height at a rate a glider climbs, every glide loses height
-// at a glide ratio and speed a glider flies, and no wind is a storm.
+// at a glide ratio and speed a glider flies, no wind is a storm, and the
+// totals span the samples read at a speed a glider flies.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,32 @@ void CheckGlides(const std::vector<Sample>& s, const Reading& r) {
   }
 }
 
+// Logs whose faults the totals must leave out: example.igc holds a fix 3
+// degrees off and a clock that jumps six hours ahead and back; its six good
+// fixes, five seconds apart, span 25 s and some 250 m.
+struct KnownTotals {
+  const char* file;
+  int64_t duration;  // seconds
+  double distance;   // metres
+};
+constexpr KnownTotals kKnownTotals[] = {{"example.igc", 25, 250.0}};
+constexpr double kKnownDistanceTolerance = 30.0;  // metres
+
+void CheckTotals(const std::string& path, const std::vector<Sample>& s, const Reading& r) {
+  EXPECT_EQ(r.duration, Seconds(s, r.first, r.last));
+  if (s.size() < 2) return;
+  EXPECT_GT(r.duration, 0);
+  EXPECT_LE(r.distance / static_cast<double>(r.duration) * 3.6, kMaxSpeed);
+  for (const KnownTotals& known : kKnownTotals) {
+    if (path.size() < std::strlen(known.file) ||
+        path.compare(path.size() - std::strlen(known.file), std::string::npos, known.file) != 0) {
+      continue;
+    }
+    EXPECT_EQ(r.duration, known.duration);
+    EXPECT_NEAR(r.distance, known.distance, kKnownDistanceTolerance);
+  }
+}
+
 TEST(PilotRealFlightsTest, ReadingsOfTheSharedFlightLogsArePlausible) {
   const std::vector<std::string> files = tv::test::SharedDataFiles("igc", ".igc");
   if (files.empty()) GTEST_SKIP() << tv::test::MissingDataReason("igc");
@@ -125,6 +153,7 @@ TEST(PilotRealFlightsTest, ReadingsOfTheSharedFlightLogsArePlausible) {
     CheckPhases(s, r, takeoff, landing);
     CheckClimbs(s, r);
     CheckGlides(s, r);
+    CheckTotals(path, s, r);
     if (r.wind_known) {
       EXPECT_LT(r.wind_speed, kMaxWind);
     }

@@ -61,6 +61,12 @@ struct Glide {
 
 struct Reading {
   int32_t interval = 0;  // seconds, the usual time between samples
+  // The samples read: in order of time, without a lone position or time
+  // spike. Totals over them: time from the first to the last, distance
+  // along every one.
+  int32_t first = 0, last = 0;  // sample indices
+  int64_t duration = 0;         // seconds
+  double distance = 0.0;        // metres
   std::vector<Phase> phases;
   std::vector<Climb> climbs;  // the climb phases, in order
   std::vector<Glide> glides;  // the glide phases, in order
