@@ -44,6 +44,10 @@ struct AnalysisReport {
   std::vector<GlideRow> glides;
 };
 
+// False with a one-line reason in *error when a point of the report has no
+// time: neither analysis can time the flight.
+bool PointsHaveTimes(const AnalysisReport& report, std::string* error);
+
 // Fills the report from the pilot's reading of its points.
 void AnalyseAsPilot(AnalysisReport* report);
 

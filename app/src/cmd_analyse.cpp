@@ -246,6 +246,7 @@ bool Analyse(const Options& o, const std::string& file, AnalysisReport* report,
   report->track = o.track;
   report->segment = o.segment;
   if (!tavrel::ReadFlight(file, o.track, o.segment, &report->points, error)) return false;
+  if (!tavrel::PointsHaveTimes(*report, error)) return false;
   if (o.exact) {
     AnalyseExactly(report);
   } else {

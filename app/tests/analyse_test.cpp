@@ -296,6 +296,40 @@ TEST(TavrelAnalyseTest, SpikesStayOutOfTheTotals) {
   EXPECT_NE(r.out.find("distance  0.25 km, average speed 35.5 km/h\n"), std::string::npos) << r.out;
 }
 
+// A GPX track whose points lack times (all of them, or all but one) holds
+// the store's zero time: neither analysis can time the flight, and both
+// refuse it with one line instead of a duration of minus 300000 hours.
+TEST(TavrelAnalyseTest, PointsWithoutTimesAreRefused) {
+  const auto gpx = [](int timed) {
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><trkseg>\n";
+    for (int i = 0; i < 3; ++i) {
+      text += "<trkpt lat=\"47.00" + std::to_string(i) + "\" lon=\"11.0\"><ele>2000</ele>";
+      if (i < timed) text += "<time>2026-07-14T10:30:0" + std::to_string(i) + "Z</time>";
+      text += "</trkpt>\n";
+    }
+    return text + "</trkseg></trk>\n</gpx>\n";
+  };
+  tv::test::TempDir dir;
+  for (int timed : {0, 1}) {
+    const std::string file = dir.write("untimed" + std::to_string(timed) + ".gpx", gpx(timed));
+    for (const char* options : {"", " --exact"}) {
+      SCOPED_TRACE(file + options);
+      EXPECT_TRUE(FailedWithOneLine(Tavrel("analyse " + file + options),
+                                    "has points without a time to analyse"));
+      const RunResult json = Tavrel("analyse " + file + options + " --json");
+      EXPECT_EQ(json.status, 1);
+      EXPECT_NE(json.out.find("\"error\": \"track 0 of '" + file +
+                              "' has points without a time to analyse\"}\n"),
+                std::string::npos)
+          << json.out;
+    }
+  }
+  const std::string timed = dir.write("timed.gpx", gpx(3));
+  EXPECT_EQ(Tavrel("analyse " + timed).status, 0);
+}
+
 TEST(TavrelAnalyseTest, BadInputFailsWithOneLine) {
   tv::test::TempDir dir;
   const std::string kCases[] = {
