@@ -33,6 +33,10 @@ std::vector<double> VerticalSpeeds(const std::vector<TrackSample>& s) {
            s[last + 1].time - s[i].time <= kHalf) {
       ++last;
     }
+    // Sparse logging leaves a sample alone in its window: its neighbours in
+    // the segment then give the speed, so no sample goes without one.
+    if (first == i && i > 0 && s[i - 1].segment == s[i].segment) first = i - 1;
+    if (last == i && i + 1 < s.size() && s[i + 1].segment == s[i].segment) last = i + 1;
     const int32_t seconds = s[last].time - s[first].time;
     if (seconds > 0) speeds[i] = (s[last].altitude - s[first].altitude) / seconds;
   }

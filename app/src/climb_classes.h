@@ -24,7 +24,8 @@ constexpr int32_t kClimbWindowSeconds = 10;
 
 // Vertical speed at each sample (m/s, climbing positive): the height gained
 // from the first to the last sample of its segment within half the window
-// before and after it, over the time between them; 0 where that time is 0.
+// before and after it (at least its neighbours in the segment), over the time
+// between them; 0 where that time is not positive.
 std::vector<double> VerticalSpeeds(const std::vector<TrackSample>& samples);
 
 struct ClimbClass {

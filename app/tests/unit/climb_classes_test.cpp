@@ -23,17 +23,27 @@ TEST(ClimbClasses, SteadyClimbGivesItsRateToTheEnds) {
 
 TEST(ClimbClasses, WindowStaysWithinItsSegmentAndItsSeconds) {
   // Segment 1 climbs 1 m/s; segment 2, 100 m lower, sinks 2 m/s; a point
-  // 60 s away from the others is averaged with none of them.
+  // 60 s after the others takes its speed from its neighbour alone.
   std::vector<TrackSample> s;
   for (int t = 0; t <= 10; ++t) s.push_back(At(t, 1000 + t, 1));
   for (int t = 11; t <= 20; ++t) s.push_back(At(t, 1000 - 2 * t, 2));
-  s.push_back(At(80, 0, 2));
+  s.push_back(At(80, 900, 2));
   const std::vector<double> v = VerticalSpeeds(s);
   for (int i = 0; i <= 10; ++i) EXPECT_DOUBLE_EQ(v[i], 1.0) << i;
-  for (int i = 11; i <= 20; ++i) EXPECT_DOUBLE_EQ(v[i], -2.0) << i;
-  EXPECT_EQ(v[21], 0.0);
+  for (int i = 11; i <= 19; ++i) EXPECT_DOUBLE_EQ(v[i], -2.0) << i;
+  EXPECT_DOUBLE_EQ(v[20], (900.0 - 970.0) / 65);  // from 5 s before it to its neighbour
+  EXPECT_DOUBLE_EQ(v[21], (900.0 - 960.0) / 60);
   // Points at one time give no speed rather than a division by zero.
   EXPECT_EQ(VerticalSpeeds({At(5, 100), At(5, 200)}), (std::vector<double>{0.0, 0.0}));
+}
+
+TEST(ClimbClasses, SparseLoggingTakesTheNeighbours) {
+  // Sinking 1 m/s logged every 6, 10 and 20 s: wider than the window.
+  for (int every : {6, 10, 20}) {
+    std::vector<TrackSample> s;
+    for (int t = 0; t <= 120; t += every) s.push_back(At(t, 2000 - t));
+    for (double v : VerticalSpeeds(s)) EXPECT_DOUBLE_EQ(v, -1.0) << every;
+  }
 }
 
 TEST(ClimbClasses, ClassBoundsBelongToTheClassAbove) {
