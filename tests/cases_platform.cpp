@@ -182,6 +182,16 @@ std::vector<ExportCase> FileAndDeviceCases() {
               unlink(path);
               return 1;
             }),
+      Plain("PlatformOpenReplacement", Nothing, -1,
+            [] {
+              char target[512], temp[512];
+              const int fd = PlatformOpenReplacement(TheFixture().savedNative.c_str(), ".new",
+                                                     target, sizeof target, temp, sizeof temp);
+              if (fd < 0) return -1;
+              close(fd);
+              unlink(temp);
+              return 1;
+            }),
       {"PlatformSetSerialDevice",
        Nothing,
        [](Values& r) { r.add(PlatformSetSerialDevice(kPort, kDevice)); },

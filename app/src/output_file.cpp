@@ -1,7 +1,5 @@
 #include "output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,41 +13,6 @@ namespace tavrel {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 18;  // bytes handed to the system per write
-// Symbolic links followed from the given path before it counts as a loop.
-constexpr int kMaxLinkHops = 40;
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file that writing `path` replaces: path itself, or the file the chain
-// of symbolic links from path ends at (a link to nothing names the file to
-// make). "" for a loop or an unreadable link.
-std::string FinalTarget(const std::string& path) {
-  std::string p = path;
-  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::string link(PATH_MAX + 1, '\0');
-    const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return {};
-    link.resize(static_cast<size_t>(n));
-    p = link.front() == '/' ? link : DirectoryOf(p) + "/" + link;
-  }
-  return {};
-}
-
-// Mode of the new file: that of the file it replaces, else what the process
-// gives a new file (0666 less its umask).
-mode_t ModeFor(const std::string& target) {
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -59,23 +22,26 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Create(const std::string& path, std::string* error) {
   Abandon();
-  target_ = FinalTarget(path);
-  if (target_.empty()) {
-    *error = "a loop of symbolic links";
-    return false;
-  }
-  if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
-    *error = "permission denied";
-    return false;
-  }
-  char temp[PATH_MAX];
-  fd_ = PlatformTempFile(DirectoryOf(target_).c_str(), ".tavrel", temp, sizeof temp);
+  char target[PATH_MAX], temp[PATH_MAX];
+  fd_ = PlatformOpenReplacement(path.c_str(), ".tavrel", target, sizeof target, temp, sizeof temp);
   if (fd_ < 0) {
-    *error = std::strerror(errno);
+    switch (errno) {
+      case ELOOP:
+        *error = "a loop of symbolic links";
+        break;
+      case EACCES:
+        *error = "permission denied";
+        break;
+      case EINVAL:
+        *error = "not a regular file";
+        break;
+      default:
+        *error = std::strerror(errno);
+    }
     return false;
   }
+  target_ = target;
   temp_ = temp;
-  ::fchmod(fd_, ModeFor(target_));
   buffer_.resize(kBufferSize);
   used_ = 0;
   failure_ = 0;

@@ -180,8 +180,10 @@ bool FlightSpanOf(int32_t track, int32_t segment, FlightSpan* span) {
 
 bool IsWritable(const std::string& path, std::string* error) {
   const TrackFormat* f = FormatOf(path);
-  if (f && f->write && IsFolder(path)) {
-    *error = "cannot write '" + path + "': a folder";
+  struct stat st;  // what stands at path now, following links: only a file is replaced
+  if (f && f->write && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *error =
+        "cannot write '" + path + "': " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
     return false;
   }
   if (f && f->write) return true;

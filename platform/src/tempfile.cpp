@@ -1,6 +1,11 @@
-// Temporary files made with mkstemp.
+// Temporary files made with mkstemp, and the files that replace a saved file.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,14 +27,76 @@ int TempFile(const char* dir, const char* prefix, char* path, size_t cap) {
   if (base.back() != '/') base += '/';
   base += prefix ? prefix : "tv";
   base += "XXXXXX";
-  if (!path || base.size() + 1 > cap) return -1;
+  if (!path || base.size() + 1 > cap) return errno = ENAMETOOLONG, -1;
   std::memcpy(path, base.c_str(), base.size() + 1);
   int fd = mkstemp(path);
   if (fd < 0) path[0] = 0;
   return fd;
 }
 
+// Symbolic links followed from the given path before it counts as a loop.
+constexpr int kMaxLinkHops = 40;
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that saving to `path` replaces: path itself, or the file the
+// chain of symbolic links from path ends at. "" for a loop or an unreadable
+// link.
+std::string FinalTarget(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return {};
+    link.resize(static_cast<size_t>(n));
+    p = link.front() == '/' ? link : DirectoryOf(p) + "/" + link;
+  }
+  return {};
+}
+
+bool CopyOut(const std::string& text, char* out, size_t cap) {
+  if (!out || text.size() + 1 > cap) return false;
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return true;
+}
+
+int OpenReplacement(const char* path, const char* prefix, char* target, size_t targetCap,
+                    char* temp, size_t tempCap) {
+  if (!path || !*path) return errno = ENOENT, -1;
+  const std::string final = FinalTarget(path);
+  if (final.empty()) return errno = ELOOP, -1;
+  if (!CopyOut(final, target, targetCap)) return errno = ENAMETOOLONG, -1;
+  mode_t mode;
+  struct stat st;
+  if (::stat(final.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return errno = EINVAL, -1;
+    // Judged as opening it for writing would be: effective user and groups.
+    if (::faccessat(AT_FDCWD, final.c_str(), W_OK, AT_EACCESS) != 0) return errno = EACCES, -1;
+    mode = st.st_mode & 07777;
+  } else {
+    mode = ::umask(0);
+    ::umask(mode);
+    mode = 0666 & ~mode;
+  }
+  const int fd = TempFile(DirectoryOf(final).c_str(), prefix, temp, tempCap);
+  if (fd < 0) return -1;
+  ::fchmod(fd, mode);
+  return fd;
+}
+
 }  // namespace
+
+extern "C" int PlatformOpenReplacement(const char* path, const char* prefix, char* target,
+                                       size_t targetCap, char* temp, size_t tempCap) {
+  return tv::Guarded(
+      -1, [&] { return OpenReplacement(path, prefix, target, targetCap, temp, tempCap); });
+}
 
 extern "C" int PlatformTempFile(const char* dir, const char* prefix, char* path, size_t cap) {
   return tv::Guarded(-1, [&] { return TempFile(dir, prefix, path, cap); });

@@ -1,8 +1,12 @@
 #include "tv/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tv/testsupport.h"
@@ -150,6 +154,49 @@ TEST(TempFile, CreatesUniqueFileInFolder) {
   EXPECT_STRNE(a, b);
   EXPECT_EQ(std::string(a).rfind(dir.path().string() + "/tvk", 0), 0u);
   EXPECT_EQ(PlatformTempFile(dir.path().c_str(), "tvk", a, 4), -1);
+}
+
+TEST(TempFile, ReplacementGoesBesideTheFileTheLinksLeadTo) {
+  tv::test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "sub");
+  const std::string kept = dir.write("sub/kept", "x");
+  ::chmod(kept.c_str(), 0640);
+  std::filesystem::create_symlink("sub/kept", dir.path() / "link");
+  std::filesystem::create_symlink("sub/new", dir.path() / "dangling");
+  std::filesystem::create_symlink("loop", dir.path() / "loop");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+  const struct {
+    const char* path;
+    const char* target;  // "" when refused
+    int error;
+    unsigned mode;
+  } cases[] = {
+      {"link", "sub/kept", 0, 0640}, {"dangling", "sub/new", 0, 0}, {"plain", "plain", 0, 0},
+      {"loop", "", ELOOP, 0},        {"fifo", "", EINVAL, 0},       {"sub", "", EINVAL, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    char target[512], temp[512];
+    errno = 0;
+    const int fd = PlatformOpenReplacement(dir.file(c.path).c_str(), ".new", target, sizeof target,
+                                           temp, sizeof temp);
+    if (!*c.target) {
+      EXPECT_EQ(fd, -1);
+      EXPECT_EQ(errno, c.error);
+      continue;
+    }
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(std::string(target), dir.file(c.target));
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    EXPECT_EQ(std::string(temp).rfind(folder + "/.new", 0), 0u) << temp;
+    struct stat st {};
+    ASSERT_EQ(::stat(temp, &st), 0);
+    if (c.mode) {
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    ::unlink(temp);
+  }
 }
 
 TEST(SerialDevice, NumberNamesMappedPathElseTtyS) {

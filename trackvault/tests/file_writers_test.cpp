@@ -1,6 +1,7 @@
 // What the four file writers (native, IGC, POT, KML) do to the file they
 // replace: a file the user may not write stays as it is, a symbolic link
-// leads to the file that is replaced and stays a link, the mode is kept.
+// leads to the file that is replaced and stays a link, the mode is kept,
+// and only a regular file is ever replaced.
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -198,6 +199,24 @@ TEST_F(FileWritersTest, ALoopOfLinksIsNotWritten) {
     SCOPED_TRACE(w.name);
     EXPECT_EQ(w.write(dir.file("loop1").c_str()), 0);
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"loop1", "loop2"}));
+  }
+}
+
+TEST_F(FileWritersTest, AnythingButARegularFileIsNotReplaced) {
+  // A rename over a FIFO, a folder or a link to one would put a plain file
+  // where the user's special file was.
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+  fs::create_directory(dir.path() / "folder");
+  fs::create_symlink("fifo", dir.path() / "link");
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    for (const char* name : {"fifo", "folder", "link"})
+      EXPECT_EQ(w.write(dir.file(name).c_str()), 0);
+    EXPECT_EQ(fs::status(dir.path() / "fifo").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "folder", "link"}));
   }
 }
 

@@ -96,6 +96,19 @@ TV_PLATFORM_API int32_t PlatformUtcText(int64_t unixSeconds, char out[26]);
 // or -1 on failure.
 TV_PLATFORM_API int PlatformTempFile(const char* dir, const char* prefix, char* path, size_t cap);
 
+// Starts the file that will replace `path` when renamed over it: follows the
+// chain of symbolic links from path to the file it ends at (a link to nothing
+// names the file to make) and writes that file's path into target[targetCap];
+// creates a temporary file named prefixXXXXXX beside it, with the mode of the
+// file it replaces (else 0666 less the umask), and writes its path into
+// temp[tempCap]. Returns the temporary file's open descriptor, or -1 with
+// errno: ELOOP for a loop of links or an unreadable link, EACCES when the
+// file exists and the process may not write it, EINVAL when it exists and is
+// not a regular file (a directory, device, FIFO or socket, which a rename
+// would destroy), else the reason the temporary file could not be made.
+TV_PLATFORM_API int PlatformOpenReplacement(const char* path, const char* prefix, char* target,
+                                            size_t targetCap, char* temp, size_t tempCap);
+
 // ---- Serial ports ---------------------------------------------------------
 // Port numbers (1 and up) name serial devices. The host may map a number to a
 // device path (a USB adapter, a pseudo-terminal); an unmapped number N names
