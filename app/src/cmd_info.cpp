@@ -10,6 +10,7 @@
 #include "command.h"
 #include "json_text.h"
 #include "report_text.h"
+#include "store_time.h"
 #include "trackfiles.h"
 #include "trackvault/trackvault.h"
 
@@ -38,6 +39,7 @@ struct TrackInfo {
   std::string name;
   int32_t points = 0;
   int32_t start = 0, end = 0;  // Unix UTC seconds, when there are points
+  bool timed = false;          // its points carry times (a GPX file's may not)
   int32_t elapsed = 0;         // seconds
   double distance = 0.0;       // metres along the track
   std::vector<SegmentInfo> segments;
@@ -82,6 +84,7 @@ TrackInfo ReadTrack(int32_t t) {
   if (info.points < 1) return info;
   info.start = GetTrackUnixUTC_TVTK(t, 0);
   info.end = GetTrackUnixUTC_TVTK(t, info.points - 1);
+  info.timed = info.start != tavrel::kNoTime || info.end != tavrel::kNoTime;
   info.elapsed = GetElapsedTime_TVTK(t, 0, info.points - 1);
   info.distance = GetTrackDistance_TVTK(t, 0, info.points - 1);
   return info;
@@ -109,12 +112,16 @@ void PrintText(const std::string& file, const FileInfo& info) {
     std::printf("track %d \"%s\": %d points, %zu segments\n", t.index, t.name.c_str(), t.points,
                 t.segments.size());
     if (t.points < 1) continue;
-    std::printf("  time      %s to %s UTC, %s\n", tavrel::UtcText(t.start).c_str(),
-                tavrel::UtcText(t.end).c_str(), tavrel::DurationText(t.elapsed).c_str());
+    if (t.timed) {
+      std::printf("  time      %s to %s UTC, %s\n", tavrel::UtcText(t.start).c_str(),
+                  tavrel::UtcText(t.end).c_str(), tavrel::DurationText(t.elapsed).c_str());
+    } else {
+      std::printf("  time      none: the points carry no times\n");
+    }
     std::printf("  distance  %.3f km along the track\n", t.distance / 1000.0);
     for (const SegmentInfo& s : t.segments) {
-      if (!s.has_points) {
-        std::printf("  segment %d: no points\n", s.number);
+      if (!s.has_points || !t.timed) {
+        std::printf("  segment %d: %s\n", s.number, s.has_points ? "no times" : "no points");
         continue;
       }
       std::printf("  segment %d: take-off %s (point %d), landing %s (point %d), airtime %s\n",
@@ -131,9 +138,10 @@ void PrintText(const std::string& file, const FileInfo& info) {
               info.west, info.north, info.east, info.south, info.alt_min, info.alt_max);
 }
 
-std::string JsonSegment(const SegmentInfo& s) {
+std::string JsonSegment(const SegmentInfo& s, bool timed) {
   std::string out = "{\"segment\": " + std::to_string(s.number);
-  if (!s.has_points) return out + ", \"takeoff\": null, \"landing\": null, \"airtime_s\": null}";
+  if (!s.has_points || !timed)
+    return out + ", \"takeoff\": null, \"landing\": null, \"airtime_s\": null}";
   return out + ", \"takeoff\": {\"time\": " + JsonUtc(s.from_time) +
          ", \"point\": " + std::to_string(s.from) +
          "}, \"landing\": {\"time\": " + JsonUtc(s.to_time) +
@@ -146,6 +154,9 @@ std::string JsonTrack(const TrackInfo& t) {
                     ", \"points\": " + std::to_string(t.points);
   if (t.points < 1) {
     out += ", \"start\": null, \"end\": null, \"elapsed_s\": null, \"distance_m\": null";
+  } else if (!t.timed) {
+    out += ", \"start\": null, \"end\": null, \"elapsed_s\": null, \"distance_m\": " +
+           JsonNumber(t.distance);
   } else {
     out += ", \"start\": " + JsonUtc(t.start) + ", \"end\": " + JsonUtc(t.end) +
            ", \"elapsed_s\": " + std::to_string(t.elapsed) +
@@ -153,7 +164,7 @@ std::string JsonTrack(const TrackInfo& t) {
   }
   out += ", \"segments\": [";
   for (size_t i = 0; i < t.segments.size(); ++i)
-    out += (i ? ", " : "") + JsonSegment(t.segments[i]);
+    out += (i ? ", " : "") + JsonSegment(t.segments[i], t.timed);
   return out + "]}";
 }
 

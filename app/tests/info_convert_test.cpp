@@ -2,6 +2,7 @@
 // through the native file and back, info's JSON values against its text, and
 // one-line failures for bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <cstdio>
@@ -59,6 +60,10 @@ TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
     std::filesystem::create_directory(dir.file(name));
     return dir.file(name);
   };
+  const auto fifo = [&dir](const std::string& name) {
+    EXPECT_EQ(::mkfifo(dir.file(name).c_str(), 0644), 0);
+    return dir.file(name);
+  };
   const struct {
     std::string args, message;
   } cases[] = {
@@ -66,6 +71,10 @@ TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
       {"info " + folder("folder.igc"), "cannot open '" + dir.file("folder.igc") + "': a folder"},
       {"convert " + kSample + " " + folder("out.igc"),
        "cannot write '" + dir.file("out.igc") + "': a folder"},
+      {"convert " + kSample + " " + fifo("out.gpx"),
+       "cannot write '" + dir.file("out.gpx") + "': not a regular file"},
+      {"convert " + kSample + " " + fifo("out.tvk"),
+       "cannot write '" + dir.file("out.tvk") + "': not a regular file"},
       {"convert " + kSample + " " + dir.file("none/out.igc"),
        "cannot write '" + dir.file("none/out.igc") + "' as an IGC file"},
       {"info " + dir.write("empty.tvk", ""), "the file is empty"},
@@ -195,6 +204,30 @@ TEST(TavrelInfoJsonTest, SameValuesAsTheText) {
                                   TAVREL_JQ + " -r " + ShellQuoted(kInfoFacts));
     ASSERT_EQ(facts.status, 0) << facts.out;
     EXPECT_EQ(TextFromJson(facts.out), text.out);
+  }
+}
+
+// GPX points may come without times: info says so instead of reading the
+// store's zero time as a date, and gives no take-off, landing or airtime.
+TEST(TavrelInfoJsonTest, PointsWithoutTimesHaveNone) {
+  tv::test::TempDir dir;
+  const std::string file = dir.write("untimed.gpx", R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="by hand" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>
+<trkpt lat="46.5" lon="7.25"><ele>1000</ele></trkpt>
+<trkpt lat="46.51" lon="7.25"><ele>990</ele></trkpt>
+</trkseg></trk></gpx>
+)");
+  const RunResult text = Tavrel("info " + file);
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_NE(text.out.find("  time      none: the points carry no times\n"), std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("  segment 1: no times\n"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("1989"), std::string::npos) << text.out;
+  const RunResult json = Tavrel("info --json " + file);
+  ASSERT_EQ(json.status, 0) << json.out;
+  for (const char* part : {"\"start\": null, \"end\": null, \"elapsed_s\": null, \"distance_m\": 1",
+                           "\"takeoff\": null, \"landing\": null, \"airtime_s\": null"}) {
+    EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
   }
 }
 
