@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "tv/platform.h"
 
@@ -86,16 +87,58 @@ bool ZoneOffset(std::string_view s, size_t at, int64_t* offset) {
   return true;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+constexpr int kMaxPlainDigits = 19;  // fewer than 2^64 can hold
+
+// A decimal as GPS files write them, -?d+(.d+)?, whose digits make an
+// integer a double holds exactly and with at most 22 decimals: one exact
+// quotient, rounded as from_chars rounds. False for any other text, which
+// from_chars then reads.
+bool ParsePlainDecimal(std::string_view s, double* value) {
+  size_t i = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (negative) ++i;
+  uint64_t digits = 0;
+  int count = 0, decimals = 0, beforePoint = -1;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '.' && beforePoint < 0 && count > 0) {
+      beforePoint = count;
+      continue;
+    }
+    if (c < '0' || c > '9' || count == kMaxPlainDigits) return false;
+    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    ++count;
+  }
+  if (beforePoint >= 0) decimals = count - beforePoint;
+  if (count == 0 || (beforePoint >= 0 && decimals == 0) || digits > kMaxExactInteger ||
+      decimals >= static_cast<int>(std::size(kExactPowersOfTen))) {
+    return false;
+  }
+  const double v = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+  *value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool ParseXmlDecimal(std::string_view text, double* value) {
   std::string_view s = Trimmed(text);
   if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
+  if (ParsePlainDecimal(s, value)) return true;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), *value);
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*value);
 }
 
 bool ParseXmlDateTime(std::string_view text, int64_t* unixSeconds) {
+  return XmlDateTimeReader().Parse(text, unixSeconds);
+}
+
+bool XmlDateTimeReader::Parse(std::string_view text, int64_t* unixSeconds) {
   const std::string_view s = Trimmed(text);
   // YYYY-MM-DDThh:mm:ss
   //     4  7  10 13 16
@@ -115,9 +158,12 @@ bool ParseXmlDateTime(std::string_view text, int64_t* unixSeconds) {
   int64_t offset = 0;
   if (!ZoneOffset(s, at, &offset)) return false;
   if (h == 24 && (mi != 0 || sec != 0)) return false;
-  if (d > DaysInMonth(y, mo)) return false;
-  *unixSeconds =
-      PlatformDaysFromCivil(y, mo, d) * kSecondsPerDay + h * 3600 + mi * 60 + sec + offset;
+  if (std::memcmp(s.data(), date_, kDateChars) != 0) {
+    if (d > DaysInMonth(y, mo)) return false;
+    day_ = PlatformDaysFromCivil(y, mo, d);
+    std::memcpy(date_, s.data(), kDateChars);
+  }
+  *unixSeconds = day_ * kSecondsPerDay + h * 3600 + mi * 60 + sec + offset;
   return true;
 }
 

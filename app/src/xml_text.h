@@ -50,6 +50,18 @@ bool ParseXmlDecimal(std::string_view text, double* value);
 // blanks around it allowed, as Unix UTC seconds. False for any other text.
 bool ParseXmlDateTime(std::string_view text, int64_t* unixSeconds);
 
+// ParseXmlDateTime for the times of a track, which mostly share their date:
+// keeps the day of the last date it read.
+class XmlDateTimeReader {
+ public:
+  bool Parse(std::string_view text, int64_t* unixSeconds);
+
+ private:
+  static constexpr size_t kDateChars = 10;  // "YYYY-MM-DD"
+  char date_[kDateChars] = {};              // of day_, empty before the first
+  int64_t day_ = 0;                         // days since 1970-01-01
+};
+
 // UTF-8 text fit for XML element content and attribute values: & < > " '
 // as entities, characters XML does not allow dropped, bytes that are not
 // UTF-8 as U+FFFD.

@@ -7,10 +7,12 @@
 #include <time.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -147,13 +149,18 @@ TEST(XmlText, DateTimesOfGpxFiles) {
       {"1900-02-29T10:30:00Z", -1},
       {"", -1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    int64_t t = 0;
-    const bool ok = tavrel::ParseXmlDateTime(c.text, &t);
-    EXPECT_EQ(ok, c.unixSeconds != -1);
-    if (ok) {
-      EXPECT_EQ(t, c.unixSeconds);
+  // Each alone, then all in a row through one reader, which keeps the day
+  // of the last date read: twice, so that each case follows another date.
+  tavrel::XmlDateTimeReader reader;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      int64_t t = 0;
+      const bool ok = pass == 0 ? tavrel::ParseXmlDateTime(c.text, &t) : reader.Parse(c.text, &t);
+      EXPECT_EQ(ok, c.unixSeconds != -1);
+      if (ok) {
+        EXPECT_EQ(t, c.unixSeconds);
+      }
     }
   }
 }
@@ -164,14 +171,32 @@ TEST(XmlText, DecimalsOfGpxFiles) {
     bool ok;
     double value;
   } cases[] = {
-      {"47.5", true, 47.5}, {"+7.25", true, 7.25},
-      {"-0.5", true, -0.5}, {" 1001.25\t", true, 1001.25},
-      {".5", true, 0.5},    {"1e3", true, 1000},
-      {"1,5", false, 0},    {"", false, 0},
-      {"+", false, 0},      {"+-1", false, 0},
-      {"nan", false, 0},    {"inf", false, 0},
-      {"1e999", false, 0},  {"0x10", false, 0},
+      {"47.5", true, 47.5},
+      {"+7.25", true, 7.25},
+      {"-0.5", true, -0.5},
+      {" 1001.25\t", true, 1001.25},
+      {".5", true, 0.5},
+      {"1e3", true, 1000},
+      {"1,5", false, 0},
+      {"", false, 0},
+      {"+", false, 0},
+      {"+-1", false, 0},
+      {"nan", false, 0},
+      {"inf", false, 0},
+      {"1e999", false, 0},
+      {"0x10", false, 0},
       {"12 m", false, 0},
+      {"47.000000000", true, 47},
+      {"-179.123456789", true, -179.123456789},
+      {"0.1", true, 0.1},
+      {"-0", true, -0.0},
+      {"5.", true, 5},
+      {"-.5", true, -0.5},
+      {"1.2.3", false, 0},
+      {"-", false, 0},
+      {"9007199254740993", true, 9007199254740993.0},
+      {"12345678901234567890.5", true, 12345678901234567890.5},
+      {"1.00000000000000000000001", true, 1.00000000000000000000001},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -180,6 +205,23 @@ TEST(XmlText, DecimalsOfGpxFiles) {
     if (c.ok) {
       EXPECT_EQ(v, c.value);
     }
+  }
+}
+
+// Decimals of the forms GPS files write read as from_chars reads them,
+// to the last bit.
+TEST(XmlText, DecimalsReadAsFromCharsDoes) {
+  std::mt19937_64 next(12345);
+  for (int i = 0; i < 100000; ++i) {
+    const int decimals = static_cast<int>(next() >> 59);  // 0 to 31
+    const double v = static_cast<double>(static_cast<int64_t>(next() >> 11) - (int64_t{1} << 52)) /
+                     static_cast<double>(int64_t{1} << (next() >> 58));
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    double want = 0, got = 0;
+    std::from_chars(text, text + std::strlen(text), want);
+    ASSERT_TRUE(tavrel::ParseXmlDecimal(text, &got)) << text;
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
   }
 }
 
