@@ -43,6 +43,9 @@ std::string Shown(std::string_view text) {
   return n < text.size() ? shown + "..." : shown;
 }
 
+const xmlChar* const kGpx11 = reinterpret_cast<const xmlChar*>(kGpx11Namespace);
+const xmlChar* const kGpx10 = reinterpret_cast<const xmlChar*>(kGpx10Namespace);
+
 struct TrackPoint {
   double latitude, longitude;  // degrees
   float altitude;              // metres
@@ -147,7 +150,18 @@ class GpxReader {
     const xmlChar* ns = xmlTextReaderConstNamespaceUri(r_);
     return ns == n_.gpx11 || ns == n_.gpx10 || ns == nullptr;
   }
+  // The same of an element read as a tree; the namespace that the root
+  // element declares, which lives as long as the reader reads, is told by
+  // its address.
+  bool InGpx(xmlNodePtr element) {
+    const xmlNs* ns = element->ns;
+    return ns == nullptr || ns == rootNs_ || xmlStrEqual(ns->href, kGpx11) ||
+           xmlStrEqual(ns->href, kGpx10);
+  }
   std::string Tag() { return std::string("<") + reinterpret_cast<const char*>(Local()) + ">"; }
+  static std::string Tag(xmlNodePtr element) {
+    return std::string("<") + reinterpret_cast<const char*>(element->name) + ">";
+  }
 
   // Calls child() at each child element of the current element, which must
   // read the child to its end; false on a fault.
@@ -182,15 +196,35 @@ class GpxReader {
     }
     return false;
   }
-  // The line where the value of the element just read into text_ starts
-  // (the reader at the element's end): the start tag's line and the line
-  // breaks before the value; past kMaxElementLine, the line its text holds.
-  long ValueLine() {
-    const xmlNodePtr node = xmlTextReaderCurrentNode(r_);
-    const long line = node ? xmlGetLineNo(node) : -1;
-    if (line < 1 || line > kMaxElementLine) return textLine_;
+  // The text of an element read as a tree (its text children), a view into
+  // the tree or into text_; *line is the line of its first text, 0 for none.
+  std::string_view NodeText(xmlNodePtr element, long* line) {
+    xmlNodePtr c = element->children;
+    *line = 0;
+    if (c != nullptr && c->next == nullptr && IsText(c)) {
+      *line = LineOf(c);
+      return reinterpret_cast<const char*>(c->content);
+    }
+    text_.clear();
+    for (; c != nullptr; c = c->next) {
+      if (!IsText(c)) continue;
+      if (text_.empty()) *line = LineOf(c);
+      text_.append(reinterpret_cast<const char*>(c->content));
+    }
+    return text_;
+  }
+  static bool IsText(xmlNodePtr node) {
+    return (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) &&
+           node->content != nullptr;
+  }
+  // The line where the value `text` of `element` starts: the start tag's
+  // line and the line breaks before the value; past kMaxElementLine, the
+  // line of its text, textLine.
+  static long ValueLine(xmlNodePtr element, std::string_view text, long textLine) {
+    const long line = element ? xmlGetLineNo(element) : -1;
+    if (line < 1 || line > kMaxElementLine) return textLine;
     long breaks = 0;
-    for (const char c : text_) {
+    for (const char c : text) {
       if (c == '\n') {
         ++breaks;
       } else if (c != ' ' && c != '\t' && c != '\r') {
@@ -199,57 +233,77 @@ class GpxReader {
     }
     return line + breaks;
   }
-  bool Number(const char* what, double* value) {
-    if (!Text(&text_)) return false;
-    if (!ParseXmlDecimal(text_, value))
-      return Fail(std::string(what) + " \"" + Shown(text_) + "\" is not a number", ValueLine());
-    return true;
+
+  // The number, code or time that is the text of `element` (whose text
+  // begins at textLine); false with a fault that names the value's line.
+  bool NumberValue(const char* what, xmlNodePtr element, std::string_view text, long textLine,
+                   double* value) {
+    if (ParseXmlDecimal(text, value)) return true;
+    return Fail(std::string(what) + " \"" + Shown(text) + "\" is not a number",
+                ValueLine(element, text, textLine));
   }
-  bool Code(const char* what, uint16_t* value) {
+  bool CodeValue(const char* what, xmlNodePtr element, std::string_view text, long textLine,
+                 uint16_t* value) {
     double v = 0;
-    if (!Number(what, &v)) return false;
+    if (!NumberValue(what, element, text, textLine, &v)) return false;
     if (v < 0 || v > UINT16_MAX || v != static_cast<uint16_t>(v)) {
-      return Fail(std::string(what) + " " + Shown(text_) + " is not a whole number from 0 to 65535",
-                  ValueLine());
+      return Fail(std::string(what) + " " + Shown(text) + " is not a whole number from 0 to 65535",
+                  ValueLine(element, text, textLine));
     }
     *value = static_cast<uint16_t>(v);
     return true;
   }
-  bool Time(int32_t* time) {
-    if (!Text(&text_)) return false;
+  bool TimeValue(xmlNodePtr element, std::string_view text, long textLine, int32_t* time) {
     int64_t t = 0;
-    if (!ParseXmlDateTime(text_, &t)) {
-      return Fail("time \"" + Shown(text_) + "\" is not a date and time", ValueLine());
+    if (!times_.Parse(text, &t)) {
+      return Fail("time \"" + Shown(text) + "\" is not a date and time",
+                  ValueLine(element, text, textLine));
     }
     if (t < INT32_MIN || t > INT32_MAX) {
-      return Fail(
-          "time " + Shown(text_) + " is outside the years 1901 to 2038 that the store holds",
-          ValueLine());
+      return Fail("time " + Shown(text) + " is outside the years 1901 to 2038 that the store holds",
+                  ValueLine(element, text, textLine));
     }
     *time = static_cast<int32_t>(t);
     return true;
   }
+  // The same of the current element, read through the reader to its end.
+  bool Number(const char* what, double* value) {
+    return Text(&text_) && NumberValue(what, xmlTextReaderCurrentNode(r_), text_, textLine_, value);
+  }
+  bool Code(const char* what, uint16_t* value) {
+    return Text(&text_) && CodeValue(what, xmlTextReaderCurrentNode(r_), text_, textLine_, value);
+  }
 
-  // lat and lon of the current element.
-  bool Position(double* lat, double* lon) {
+  // lat and lon of an element.
+  bool Position(xmlNodePtr element, double* lat, double* lon) {
     bool haveLat = false, haveLon = false;
-    while (xmlTextReaderMoveToNextAttribute(r_) == 1) {
-      const xmlChar* name = Local();
-      if (name != n_.lat && name != n_.lon) continue;
-      const bool isLat = name == n_.lat;
-      const char* text = reinterpret_cast<const char*>(xmlTextReaderConstValue(r_));
+    for (xmlAttrPtr a = element->properties; a != nullptr; a = a->next) {
+      if (a->name != n_.lat && a->name != n_.lon) continue;
+      const bool isLat = a->name == n_.lat;
+      std::string_view text;
+      xmlChar* joined = nullptr;  // the value of an attribute of several nodes
+      if (a->children != nullptr && a->children->next == nullptr && IsText(a->children)) {
+        text = reinterpret_cast<const char*>(a->children->content);
+      } else {
+        joined = xmlNodeListGetString(element->doc, a->children, 1);
+        if (joined != nullptr) text = reinterpret_cast<const char*>(joined);
+      }
       double v = 0;
       const double limit = isLat ? 90 : 180;
-      if (!ParseXmlDecimal(text, &v) || v < -limit || v > limit) {
-        xmlTextReaderMoveToElement(r_);
-        return Fail(std::string(isLat ? "lat" : "lon") + " \"" + Shown(text) +
-                    "\" is not a number from " + (isLat ? "-90 to 90" : "-180 to 180"));
+      const bool ok = ParseXmlDecimal(text, &v) && v >= -limit && v <= limit;
+      const std::string shown = ok ? std::string() : Shown(text);
+      xmlFree(joined);
+      if (!ok) {
+        return Fail(std::string(isLat ? "lat" : "lon") + " \"" + shown +
+                        "\" is not a number from " + (isLat ? "-90 to 90" : "-180 to 180"),
+                    LineOf(element));
       }
       *(isLat ? lat : lon) = v;
       (isLat ? haveLat : haveLon) = true;
     }
-    xmlTextReaderMoveToElement(r_);
-    if (!haveLat || !haveLon) return Fail(Tag() + " without " + (haveLat ? "lon" : "lat"));
+    if (!haveLat || !haveLon) {
+      return Fail(Tag(element) + " without " + (haveLat ? "lon" : "lat"), LineOf(element));
+    }
     return true;
   }
 
@@ -258,6 +312,7 @@ class GpxReader {
     }
     if (!fault_.empty() || Type() != XML_READER_TYPE_ELEMENT) return false;
     if (Local() != n_.gpx || !InGpx()) return Fail("not a GPX file: the root element is " + Tag());
+    rootNs_ = xmlTextReaderCurrentNode(r_)->ns;
     return Children([this] {
       if (!InGpx()) return Skip();
       const xmlChar* name = Local();
@@ -284,37 +339,62 @@ class GpxReader {
       if (Local() != n_.trkseg) return Skip();
       const size_t before = points_.size();
       if (segments == kMaxSegments) return Fail("a <trk> of more than 32767 segments");
-      const int16_t segment = static_cast<int16_t>(segments + 1);
-      if (!Children([&] {
-            return InGpx() && Local() == n_.trkpt ? TrackPointElement(segment) : Skip();
-          })) {
-        return false;
-      }
+      if (!Segment(static_cast<int16_t>(segments + 1))) return false;
       if (points_.size() > before) ++segments;
       return true;
     });
     return ok && AddTrack(name);
   }
 
+  // The points of the current trkseg. The reader builds each trkpt as a
+  // small tree, which is read directly and then passed over whole: a few
+  // calls of the reader a point rather than one a node.
+  bool Segment(int16_t segment) {
+    if (xmlTextReaderIsEmptyElement(r_)) return true;
+    int status = xmlTextReaderRead(r_);
+    while (status == 1 && fault_.empty()) {
+      const int type = Type();
+      if (type == XML_READER_TYPE_END_ELEMENT) return true;
+      if (type == XML_READER_TYPE_ELEMENT) {
+        const xmlNodePtr node = xmlTextReaderCurrentNode(r_);
+        if (node->name == n_.trkpt && InGpx(node)) {
+          if (!TrackPointElement(segment)) return false;
+          status = xmlTextReaderNext(r_);
+          continue;
+        }
+        if (!Skip()) return false;
+      }
+      status = xmlTextReaderRead(r_);
+    }
+    return false;
+  }
+
   bool TrackPointElement(int16_t segment) {
-    TrackPoint p{0, 0, 0, kNoTime, segment};
     if (points_.size() == INT32_MAX) return Fail("a <trk> of more points than the store holds");
-    if (!Position(&p.latitude, &p.longitude)) return false;
+    const xmlNodePtr node = xmlTextReaderExpand(r_);
+    if (node == nullptr || !fault_.empty()) return false;
+    TrackPoint p{0, 0, 0, kNoTime, segment};
+    if (!Position(node, &p.latitude, &p.longitude)) return false;
     double alt = 0;
-    const bool ok = Children([&] {
-      if (!InGpx()) return Skip();
-      if (Local() == n_.ele) return Number("ele", &alt);
-      if (Local() == n_.time) return Time(&p.time);
-      return Skip();
-    });
+    for (xmlNodePtr c = node->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || !InGpx(c)) continue;
+      long line = 0;
+      if (c->name == n_.ele) {
+        const std::string_view text = NodeText(c, &line);
+        if (!NumberValue("ele", c, text, line, &alt)) return false;
+      } else if (c->name == n_.time) {
+        const std::string_view text = NodeText(c, &line);
+        if (!TimeValue(c, text, line, &p.time)) return false;
+      }
+    }
     p.altitude = static_cast<float>(alt);
     points_.push_back(p);
-    return ok;
+    return true;
   }
 
   // The body of a wpt or rtept.
   bool PointElement(RoutePoint* p, uint16_t* radius) {
-    if (!Position(&p->latitude, &p->longitude)) return false;
+    if (!Position(xmlTextReaderCurrentNode(r_), &p->latitude, &p->longitude)) return false;
     std::string desc;
     const bool ok = Children([&] {
       if (!InGpx()) return Skip();
@@ -408,7 +488,9 @@ class GpxReader {
 
   xmlTextReaderPtr r_;
   const Names n_;
+  const xmlNs* rootNs_ = nullptr;  // the root element's namespace, a GPX one
   std::string fault_;
+  XmlDateTimeReader times_;
   std::string text_;                // the text of the last number or time read
   long textLine_ = 0;               // the line of the last text read, 0 for none
   std::vector<TrackPoint> points_;  // of the track being read

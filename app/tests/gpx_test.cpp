@@ -175,6 +175,7 @@ TEST(TavrelGpx, PotWaypointsAndRoutesBecomeWptAndRte) {
 TEST(TavrelGpx, DamagedFileGivesItsLineAndNoOutput) {
   const std::string gpx = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
   const std::string seg = gpx + "<trk><trkseg>\n";
+  const std::string end = "</trkseg></trk></gpx>\n";
   const struct {
     std::string content, message;
   } cases[] = {
@@ -192,15 +193,15 @@ TEST(TavrelGpx, DamagedFileGivesItsLineAndNoOutput) {
       {gpx + "<wpt lat=\"1\" lon=\"1,5\"/></gpx>", "line 2: lon \"1,5\" is not a number from"},
       {gpx + "<wpt lat=\"1\" lon=\"2\">\n<ele>high</ele></wpt></gpx>",
        "line 3: ele \"high\" is not a number"},
-      {seg + "<trkpt lat=\"1\" lon=\"2\"><time>2026-02-30T00:00:00Z</time></trkpt>",
+      {seg + "<trkpt lat=\"1\" lon=\"2\"><time>2026-02-30T00:00:00Z</time></trkpt>" + end,
        "line 3: time \"2026-02-30T00:00:00Z\" is not a date and time"},
-      {seg + "<trkpt lat=\"1\" lon=\"2\"><time>2038-01-19T03:14:08Z</time></trkpt>",
+      {seg + "<trkpt lat=\"1\" lon=\"2\"><time>2038-01-19T03:14:08Z</time></trkpt>" + end,
        "line 3: time 2038-01-19T03:14:08Z is outside the years 1901 to 2038"},
       {gpx + "<wpt lat=\"1\" lon=\"2\"><name>caf\xE9</name></wpt></gpx>",
        "line 2: Input is not proper UTF-8"},
       // The file's text in a fault: on one line, cut when long, at the line
       // where the value starts.
-      {seg + "<trkpt lat=\"1\" lon=\"2\"><time>2026-07-14T12:00\n:00Z</time></trkpt>",
+      {seg + "<trkpt lat=\"1\" lon=\"2\"><time>2026-07-14T12:00\n:00Z</time></trkpt>" + end,
        "line 3: time \"2026-07-14T12:00 :00Z\" is not a date and time\n"},
       {gpx + "<wpt lat=\"1&#10;2\" lon=\"2\"/></gpx>", "line 2: lat \"1 2\" is not a number"},
       {"<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:t=\"urn:tavrel:gpx:waypoint:1\">\n"
