@@ -3,8 +3,10 @@
 # logged every second): writing GPX from the IGC file, and reading tavrel's
 # and gpsbabel's GPX, as time ratios with each program's peak memory. First
 # it checks that both programs read the same points, times and heights from
-# each other's GPX. Builds tavrel and flightgen of the release preset when
-# needed.
+# each other's GPX. Below each GPX read, for information, the least that
+# libxml2 takes over the same file: a bare loop of the streaming reader that
+# tavrel uses, and of the SAX2 push parser. Builds tavrel, flightgen and
+# gpx_read_loop of the release preset when needed.
 #
 #   bash bench/tavrel/compare_gpsbabel.sh [FIXES]     (RUNS=N: best of N, 3)
 set -euo pipefail
@@ -20,7 +22,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ ! -f "$build/build.ninja" ]; then (cd "$root" && cmake --preset release >/dev/null); fi
-if ! cmake --build "$build" --target tavrel flightgen -j2 >"$work/build.log" 2>&1; then
+if ! cmake --build "$build" --target tavrel flightgen gpx_read_loop -j2 >"$work/build.log" 2>&1; then
   cat "$work/build.log" >&2
   exit 1
 fi
@@ -71,12 +73,12 @@ measure() {
   done
 }
 
-row() {  # row TASK: the last two measures, tavrel's first
+row() {  # row TASK: the last measure against gpsbabel's kept one
   printf '%-22s %7.2f s (%5.2f s) %5s MB   %7.2f s (%5.2f s) %5s MB   %5.1fx (%5.1fx)\n' "$1" \
-    "$t_wall" "$t_cpu" "$t_mb" "$wall" "$cpu" "$mb" \
-    "$(awk "BEGIN { print $wall / $t_wall }")" "$(awk "BEGIN { print $cpu / $t_cpu }")"
+    "$wall" "$cpu" "$mb" "$g_wall" "$g_cpu" "$g_mb" \
+    "$(awk "BEGIN { print $g_wall / $wall }")" "$(awk "BEGIN { print $g_cpu / $cpu }")"
 }
-take() { t_wall=$wall t_cpu=$cpu t_mb=$mb; }
+keep() { g_wall=$wall g_cpu=$cpu g_mb=$mb; }  # gpsbabel's last measure
 
 # Both programs' GPX of the flight, and the checks that they agree.
 "$tavrel" convert "$work/x.igc" "$work/ours.gpx" >/dev/null
@@ -97,18 +99,22 @@ echo
 # nothing.
 read_only=(-x nuketypes,waypoints,tracks,routes -o gpx -F /dev/null)
 echo "best of $runs runs: wall time (CPU time), peak memory; ratio gpsbabel / tavrel"
+echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 printf '%-22s %-29s %-29s %s\n' "" "tavrel" "gpsbabel" "ratio"
-measure "$tavrel" convert "$work/x.igc" "$work/bench.gpx"
-take
 measure gpsbabel -i igc -f "$work/x.igc" -o gpx -F "$work/bench-gpsbabel.gpx"
+keep
+measure "$tavrel" convert "$work/x.igc" "$work/bench.gpx"
 row "IGC to GPX"
-measure "$tavrel" convert "$work/ours.gpx" "$work/bench.tvk"
-take
-measure gpsbabel -i gpx -f "$work/ours.gpx" "${read_only[@]}"
-row "read tavrel's GPX"
-measure "$tavrel" convert "$work/theirs.gpx" "$work/bench.tvk"
-take
-measure gpsbabel -i gpx -f "$work/theirs.gpx" "${read_only[@]}"
-row "read gpsbabel's GPX"
+for file in ours theirs; do
+  measure gpsbabel -i gpx -f "$work/$file.gpx" "${read_only[@]}"
+  keep
+  measure "$tavrel" convert "$work/$file.gpx" "$work/bench.tvk"
+  if [ "$file" = ours ]; then row "read tavrel's GPX"; else row "read gpsbabel's GPX"; fi
+  measure "$build/bin/gpx_read_loop" reader "$work/$file.gpx"
+  row "  xmlTextReader loop"
+  measure "$build/bin/gpx_read_loop" sax "$work/$file.gpx"
+  row "  SAX2 push loop"
+done
+echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo "(tavrel reads into a native file: 'tavrel convert x.gpx x.tvk'; gpsbabel's GPX holds the"
-echo " flight twice, as pressure and as GNSS heights)"
+echo " flight twice, as pressure and as GNSS heights; the loops only parse, for the ceiling)"
