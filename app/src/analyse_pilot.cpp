@@ -24,6 +24,8 @@ void AnalyseAsPilot(AnalysisReport* r) {
   for (const FlightPoint& p : r->points) samples.push_back({p.lat, p.lon, p.alt, p.time});
   const pilot::Reading reading = pilot::AnalyseFlight(samples);
   Totals(reading, r);
+  r->first = reading.first;
+  r->last = reading.last;
   r->wind_known = reading.wind_known;
   r->wind_speed = reading.wind_speed;
   r->wind_from = reading.wind_from;

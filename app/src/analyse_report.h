@@ -33,6 +33,9 @@ struct AnalysisReport {
   int32_t track = 0;
   int32_t segment = 0;  // 0: the whole track
   std::vector<FlightPoint> points;
+  // The points the totals run from and to (sample indices): the first and
+  // the last, unless the analysis left a spike at either end out.
+  int32_t first = 0, last = 0;
   int32_t flight_time = 0;      // seconds
   double total_distance = 0.0;  // metres
   double average_speed = 0.0;   // km/h

@@ -150,7 +150,7 @@ std::string GlideLine(const AnalysisReport& r, size_t n, const tavrel::GlideRow&
 }
 
 std::string TextReport(const AnalysisReport& r) {
-  const tavrel::FlightPoint &first = r.points.front(), &last = r.points.back();
+  const tavrel::FlightPoint &first = At(r, r.first), &last = At(r, r.last);
   std::string out = "flight    " + r.file + " (track " + std::to_string(r.track);
   if (r.segment > 0) out += ", segment " + std::to_string(r.segment);
   out += ", " + std::to_string(r.points.size()) + " points)\n";
@@ -211,8 +211,8 @@ std::string JsonReport(const AnalysisReport& r) {
   std::string out = "{\"file\": " + JsonString(r.file);
   out += ", \"track\": " + std::to_string(r.track) + ", \"segment\": " + std::to_string(r.segment) +
          ", \"points\": " + std::to_string(r.points.size());
-  out += ", \"start_utc\": " + std::to_string(r.points.front().time) +
-         ", \"end_utc\": " + std::to_string(r.points.back().time);
+  out += ", \"start_utc\": " + std::to_string(At(r, r.first).time) +
+         ", \"end_utc\": " + std::to_string(At(r, r.last).time);
   out += ", \"flight_time_s\": " + std::to_string(r.flight_time);
   out += ", \"total_distance_m\": " + JsonNumber(r.total_distance);
   out += ", \"average_speed_kmh\": " + JsonNumber(r.average_speed);
@@ -247,6 +247,7 @@ bool Analyse(const Options& o, const std::string& file, AnalysisReport* report,
   report->segment = o.segment;
   if (!tavrel::ReadFlight(file, o.track, o.segment, &report->points, error)) return false;
   if (!tavrel::PointsHaveTimes(*report, error)) return false;
+  report->last = static_cast<int32_t>(report->points.size()) - 1;
   if (o.exact) {
     AnalyseExactly(report);
   } else {

@@ -292,7 +292,9 @@ TEST(TavrelAnalyseTest, SpikesStayOutOfTheTotals) {
   TV_SKIP_IF_EMPTY(file);
   const RunResult r = Tavrel("analyse " + tavrel::test::ShellQuoted(file));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find(" UTC, 0:00:25\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("time      2001-07-16 16:02:45 to 16:03:10 UTC, 0:00:25\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("distance  0.25 km, average speed 35.5 km/h\n"), std::string::npos) << r.out;
 }
 
