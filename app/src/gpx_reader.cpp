@@ -273,6 +273,9 @@ class GpxReader {
   bool Code(const char* what, uint16_t* value) {
     return Text(&text_) && CodeValue(what, xmlTextReaderCurrentNode(r_), text_, textLine_, value);
   }
+  bool Time(int32_t* time) {
+    return Text(&text_) && TimeValue(xmlTextReaderCurrentNode(r_), text_, textLine_, time);
+  }
 
   // lat and lon of an element.
   bool Position(xmlNodePtr element, double* lat, double* lon) {
@@ -346,9 +349,7 @@ class GpxReader {
     return ok && AddTrack(name);
   }
 
-  // The points of the current trkseg. The reader builds each trkpt as a
-  // small tree, which is read directly and then passed over whole: a few
-  // calls of the reader a point rather than one a node.
+  // The points of the current trkseg; each is passed over whole once read.
   bool Segment(int16_t segment) {
     if (xmlTextReaderIsEmptyElement(r_)) return true;
     int status = xmlTextReaderRead(r_);
@@ -369,23 +370,36 @@ class GpxReader {
     return false;
   }
 
+  // A trkpt that the parser has already built whole (it has a following
+  // sibling) is read from its tree, with a few calls of the reader rather
+  // than one a node. Another, which may run past what the parser holds and
+  // be of any size, is read through the reader node by node, so that no
+  // point needs to be held whole.
   bool TrackPointElement(int16_t segment) {
     if (points_.size() == INT32_MAX) return Fail("a <trk> of more points than the store holds");
-    const xmlNodePtr node = xmlTextReaderExpand(r_);
-    if (node == nullptr || !fault_.empty()) return false;
+    const xmlNodePtr node = xmlTextReaderCurrentNode(r_);
     TrackPoint p{0, 0, 0, kNoTime, segment};
     if (!Position(node, &p.latitude, &p.longitude)) return false;
     double alt = 0;
-    for (xmlNodePtr c = node->children; c != nullptr; c = c->next) {
-      if (c->type != XML_ELEMENT_NODE || !InGpx(c)) continue;
-      long line = 0;
-      if (c->name == n_.ele) {
-        const std::string_view text = NodeText(c, &line);
-        if (!NumberValue("ele", c, text, line, &alt)) return false;
-      } else if (c->name == n_.time) {
-        const std::string_view text = NodeText(c, &line);
-        if (!TimeValue(c, text, line, &p.time)) return false;
+    if (node->next != nullptr || xmlTextReaderIsEmptyElement(r_)) {
+      for (xmlNodePtr c = node->children; c != nullptr; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || !InGpx(c)) continue;
+        long line = 0;
+        if (c->name == n_.ele) {
+          const std::string_view text = NodeText(c, &line);
+          if (!NumberValue("ele", c, text, line, &alt)) return false;
+        } else if (c->name == n_.time) {
+          const std::string_view text = NodeText(c, &line);
+          if (!TimeValue(c, text, line, &p.time)) return false;
+        }
       }
+    } else if (!Children([&] {
+                 if (!InGpx()) return Skip();
+                 if (Local() == n_.ele) return Number("ele", &alt);
+                 if (Local() == n_.time) return Time(&p.time);
+                 return Skip();
+               })) {
+      return false;
     }
     p.altitude = static_cast<float>(alt);
     points_.push_back(p);

@@ -16,6 +16,7 @@ namespace {
 using tavrel::test::FailedWithOneLine;
 using tavrel::test::kSample;
 using tavrel::test::RunResult;
+using tavrel::test::ShellQuoted;
 using tavrel::test::Tavrel;
 using tv::test::ReadFile;
 using tv::test::TempDir;
@@ -237,6 +238,38 @@ TEST(TavrelGpx, FaultFarIntoALargeFileGivesItsLine) {
                                                 "</trkpt>\n" +
                                                 end)),
       "line 70001: ele \"1e\" is not a number"));
+}
+
+// The peak memory (kB) of "tavrel info FILE".
+long PeakKilobytesOfInfo(const std::string& file, const TempDir& dir) {
+  const std::string peak = dir.file("peak.txt");
+  const RunResult r = tavrel::test::Shell("/usr/bin/time -f %M -o " + ShellQuoted(peak) + " " +
+                                          TAVREL_EXE + " info " + ShellQuoted(file));
+  EXPECT_EQ(r.status, 0) << r.out;
+  return std::atol(ReadFile(peak).c_str());
+}
+
+// Track points of any size are read without one being held whole: points
+// whose extensions take 17 MB are read in the memory of points without.
+TEST(TavrelGpx, PointsOfAnySizeReadInBoundedMemory) {
+  constexpr int kPoints = 3, kExtensionElements = 300000;
+  const auto file = [](const std::string& extension) {
+    std::string text = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
+    for (int i = 0; i < kPoints; ++i) {
+      text += "<trkpt lat=\"47\" lon=\"11\"><ele>500</ele><extensions>" + extension +
+              "</extensions><time>2026-07-14T10:00:0" + std::to_string(i) + "Z</time></trkpt>\n";
+    }
+    return text + "</trkseg></trk></gpx>\n";
+  };
+  std::string extension;
+  for (int i = 0; i < kExtensionElements; ++i) extension += "<x a=\"1\">text</x>\n";
+  TempDir dir;
+  const std::string thin = dir.write("thin.gpx", file("")),
+                    fat = dir.write("fat.gpx", file(extension));
+  const RunResult info = Tavrel("info " + fat);
+  EXPECT_NE(info.out.find(": 3 points, 1 segments"), std::string::npos) << info.out;
+  const long grown = PeakKilobytesOfInfo(fat, dir) - PeakKilobytesOfInfo(thin, dir);
+  EXPECT_LT(grown, static_cast<long>(extension.size() / 1024)) << grown << " kB more";
 }
 
 TEST(TavrelGpx, OutputThatCannotBeWrittenFailsInOneLine) {
