@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -471,13 +472,13 @@ class GpxReader {
     if (n > 0 && !AllocateTrackDataBuffer_TVTK(t, n)) {
       return Fail("the store cannot take a track of " + std::to_string(n) + " points");
     }
-    for (int32_t i = 0; i < n; ++i) {
-      const TrackPoint& p = points_[static_cast<size_t>(i)];
+    int32_t i = 0;
+    for (const TrackPoint& p : points_) {
       SetTrackPosition_TVTK(t, i, p.segment, p.latitude, p.longitude, p.altitude);
-      SetTrackUnixUTC_TVTK(t, i, p.time);
+      SetTrackUnixUTC_TVTK(t, i++, p.time);
     }
     if (n > 0) UpdateDistance_TVTK(t, 0.0);
-    std::vector<TrackPoint>().swap(points_);
+    std::deque<TrackPoint>().swap(points_);
     return true;
   }
 
@@ -505,9 +506,11 @@ class GpxReader {
   const xmlNs* rootNs_ = nullptr;  // the root element's namespace, a GPX one
   std::string fault_;
   XmlDateTimeReader times_;
-  std::string text_;                // the text of the last number or time read
-  long textLine_ = 0;               // the line of the last text read, 0 for none
-  std::vector<TrackPoint> points_;  // of the track being read
+  std::string text_;   // the text of the last number or time read
+  long textLine_ = 0;  // the line of the last text read, 0 for none
+  // The points of the track being read, in blocks that stay where they are
+  // as the track grows, so that none is copied.
+  std::deque<TrackPoint> points_;
   std::vector<Waypoint> waypoints_;
   std::vector<Route> routes_;
 };
