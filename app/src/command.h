@@ -2,6 +2,7 @@
 #ifndef TAVREL_COMMAND_H
 #define TAVREL_COMMAND_H
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,14 @@ int Fail(const std::string& message);
 
 // True when args holds the flag; removes it.
 bool TakeFlag(Args& args, const std::string& flag);
-// Value of "--name VALUE" (or "--name=VALUE"), removed from args; fallback if absent.
+// A command line the command cannot take; main reports it as the command's
+// one-line failure.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Value of "--name VALUE" (or "--name=VALUE"), removed from args; fallback if
+// absent. Throws UsageError when the option has no value or an empty one.
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback = "");
 
 }  // namespace tavrel

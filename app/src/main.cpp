@@ -39,16 +39,19 @@ bool TakeFlag(Args& args, const std::string& flag) {
 
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback) {
   for (auto it = args.begin(); it != args.end(); ++it) {
-    if (*it == name && it + 1 != args.end()) {
-      std::string value = *(it + 1);
+    std::string value;
+    if (*it == name) {
+      if (it + 1 == args.end()) throw UsageError(name + " wants a value");
+      value = *(it + 1);
       args.erase(it, it + 2);
-      return value;
-    }
-    if (it->rfind(name + "=", 0) == 0) {
-      std::string value = it->substr(name.size() + 1);
+    } else if (it->rfind(name + "=", 0) == 0) {
+      value = it->substr(name.size() + 1);
       args.erase(it);
-      return value;
+    } else {
+      continue;
     }
+    if (value.empty()) throw UsageError(name + " wants a value, not an empty one");
+    return value;
   }
   return fallback;
 }
@@ -75,7 +78,11 @@ int main(int argc, char** argv) {
         std::printf("usage: %s\n", c.synopsis);
         return 0;
       }
-      return c.run(args);
+      try {
+        return c.run(args);
+      } catch (const tavrel::UsageError& e) {
+        return tavrel::Fail(e.what());
+      }
     }
   }
   tavrel::Usage(stderr);
