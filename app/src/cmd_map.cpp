@@ -38,6 +38,13 @@ struct LatLon {
   double lat, lon;
 };
 
+// The zoom factors the view takes: beyond them a map is a blur of one tile's
+// pixels or a speck.
+constexpr double kMinZoom = 0.01, kMaxZoom = 100.0;
+// A flight of one place (one point, or all of them where it stood) gets a
+// view at least this many degrees of latitude across, about a kilometre.
+constexpr double kMinViewDegrees = 0.01;
+
 bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   o->map = tavrel::TakeOption(args, "--map");
   o->track = tavrel::TakeOption(args, "--track");
@@ -48,25 +55,42 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   if (!args.empty()) return *error = "unexpected argument '" + args[0] + "'", false;
   if (o->out.empty()) return *error = "--out is required", false;
   if (o->map.empty() && o->track.empty()) return *error = "give --map, --track or both", false;
+  for (const std::string* input : {&o->map, &o->track}) {
+    if (!input->empty() && tavrel::SameFile(o->out, *input))
+      return *error = "'" + o->out + "' is the file read with it: name another picture", false;
+  }
+  int used = 0;  // characters sscanf took: all of them, or the value is refused
   if (!center.empty()) {
-    o->hasCenter = std::sscanf(center.c_str(), "%lf,%lf", &o->lat, &o->lon) == 2 &&
-                   std::fabs(o->lat) <= 90 && std::fabs(o->lon) <= 180;
+    o->hasCenter = std::sscanf(center.c_str(), "%lf,%lf%n", &o->lat, &o->lon, &used) == 2 &&
+                   used == static_cast<int>(center.size()) && std::fabs(o->lat) <= 90 &&
+                   std::fabs(o->lon) <= 180;
     if (!o->hasCenter) return *error = "--center wants LAT,LON", false;
   }
-  if (std::sscanf(zoom.c_str(), "%lf", &o->zoom) != 1 || !(o->zoom > 0) || !std::isfinite(o->zoom))
-    return *error = "--zoom wants a positive factor", false;
-  if (std::sscanf(size.c_str(), "%dx%d", &o->width, &o->height) != 2 || o->width < 16 ||
-      o->height < 16 || o->width > 8192 || o->height > 8192)
+  used = 0;
+  if (std::sscanf(zoom.c_str(), "%lf%n", &o->zoom, &used) != 1 ||
+      used != static_cast<int>(zoom.size()) || !(o->zoom >= kMinZoom && o->zoom <= kMaxZoom))
+    return *error = "--zoom wants a factor from 0.01 to 100", false;
+  used = 0;
+  if (std::sscanf(size.c_str(), "%dx%d%n", &o->width, &o->height, &used) != 2 ||
+      used != static_cast<int>(size.size()) || o->width < 16 || o->height < 16 || o->width > 8192 ||
+      o->height > 8192)
     return *error = "--size wants WxH, 16 to 8192 pixels a side", false;
   return true;
 }
 
 // The flight file's first track with what the map marks on it: its climbs
 // as tavrel analyse finds and numbers them, and the take-off and landing of
-// each segment as tavrel info reports them.
+// each segment as tavrel info reports them; only its positions when its
+// points carry no times.
 bool ReadTrack(const std::string& path, tavrel::MapFlight* flight, std::string* error) {
   tavrel::AnalysisReport report;
   if (!tavrel::ReadFlight(path, 0, 0, &report.points, error)) return false;
+  std::string untimed;
+  flight->timed = tavrel::PointsHaveTimes(report, &untimed);
+  if (!flight->timed) {
+    flight->points = std::move(report.points);
+    return true;
+  }
   for (int32_t s = 1; s <= GetTrackSegmentCount_TVTK(0); ++s) {
     tavrel::FlightSpan span{};
     double lat = 0, lon = 0, alt = 0;
@@ -123,7 +147,12 @@ bool DrawMap(cairo_t* cr, const Options& o, const std::vector<tavrel::FlightPoin
 
 // Without a map: the view region around the flight, to equal ground scale.
 void FrameTrack(const Options& o, const std::vector<tavrel::FlightPoint>& p) {
-  const Bounds b = BoundsOf(p);
+  Bounds b = BoundsOf(p);
+  const double half = kMinViewDegrees / 2, midLat = (b.north + b.south) / 2,
+               midLon = (b.west + b.east) / 2;
+  const double halfLon = half / std::max(std::cos(midLat * M_PI / 180.0), kMinViewDegrees);
+  b.north = std::max(b.north, midLat + half), b.south = std::min(b.south, midLat - half);
+  b.east = std::max(b.east, midLon + halfLon), b.west = std::min(b.west, midLon - halfLon);
   SetGeoCoordPanframe_TileCnv(b.north, b.west, b.south, b.east);
   SetDrawSizePanframe_TileCnv(o.width, o.height);
   GrowPanframe_TileCnv(0.1);

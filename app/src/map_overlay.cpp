@@ -20,6 +20,7 @@ constexpr Rgb kBlack{0, 0, 0}, kWhite{1, 1, 1};
 constexpr const char* kTakeoffColour = "#00c000";
 constexpr const char* kLandingColour = "#d000d0";
 constexpr Rgb kFrameColour{0.5, 0.5, 0.5};
+constexpr const char* kUntimedColour = "#606060";  // a flight without times
 // The dark edge under the coloured line that keeps it apart from the map.
 constexpr double kCasingAlpha = 0.45;
 constexpr double kTrackWidth = 3.0, kCasingWidth = 5.0;  // pixels
@@ -102,8 +103,11 @@ void DrawTrack(cairo_t* cr, const MapFlight& f, const std::vector<Pixel>& px) {
   std::vector<TrackSample> samples;
   samples.reserve(f.points.size());
   for (const FlightPoint& p : f.points) samples.push_back({p.lat, p.lon, p.alt, p.time, p.segment});
-  std::vector<size_t> classes;
-  for (double speed : VerticalSpeeds(samples)) classes.push_back(ClimbClassOf(speed));
+  std::vector<size_t> classes(samples.size());
+  if (f.timed) {
+    const std::vector<double> speeds = VerticalSpeeds(samples);
+    for (size_t i = 0; i < speeds.size(); ++i) classes[i] = ClimbClassOf(speeds[i]);
+  }
   const size_t n = px.size();
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -123,7 +127,7 @@ void DrawTrack(cairo_t* cr, const MapFlight& f, const std::vector<Pixel>& px) {
       cairo_line_to(cr, px[j].x, px[j].y);
       if (classes[j] != classes[i]) break;
     }
-    Source(cr, HtmlRgb(kClimbClasses[classes[i]].htmlColour));
+    Source(cr, HtmlRgb(f.timed ? kClimbClasses[classes[i]].htmlColour : kUntimedColour));
     cairo_stroke(cr);
     const bool segmentEnds = j + 1 >= n || samples[j + 1].segment != samples[i].segment;
     i = segmentEnds ? j + 1 : j;
@@ -286,7 +290,7 @@ double DrawOverlay(cairo_t* cr, int width, int height, const MapFlight& flight,
     }
   }
   std::vector<Corner> bottoms{kBottomLeft, kBottomRight};
-  if (!px.empty()) {
+  if (!px.empty() && flight.timed) {
     Legend legend = LegendLayout(cr);
     const Corner c = QuietestCorner({kTopRight, kTopLeft, kBottomRight, kBottomLeft}, width, height,
                                     legend.box.w, legend.box.h, px);

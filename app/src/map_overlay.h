@@ -32,6 +32,9 @@ struct MapFlight {
     double lat, lon;  // degrees
   };
   std::vector<FlightPoint> points;
+  // False when the points carry no times: the flight is drawn in one colour
+  // without a legend, since nothing tells its climbs from its sink.
+  bool timed = true;
   std::vector<Span> climbs;  // numbered from 1 in this order
   std::vector<Position> takeoffs, landings;
 };

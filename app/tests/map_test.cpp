@@ -368,6 +368,42 @@ TEST(TavrelMapTest, FlightAloneHasItsLegendAndScaleBar) {
   EXPECT_GT(std::max(LongestBlackRun(p, kBottomLeft), LongestBlackRun(p, kBottomRight)), 40);
 }
 
+// A flight of one place still gets a view around it with a scale bar; a
+// flight without times is drawn in one grey, without legend or marks.
+TEST(TavrelMapTest, OnePlaceAndNoTimesStillMakeAPicture) {
+  tv::test::TempDir dir;
+  const auto gpx = [&dir](const std::string& name, int points, bool timed) {
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
+    for (int i = 0; i < points; ++i) {
+      text += "<trkpt lat=\"" + std::string(points > 1 ? "47.0" + std::to_string(i) : "47.0") +
+              "\" lon=\"11.0\"><ele>" + std::to_string(2000 - 100 * i) + "</ele>";
+      if (timed) text += "<time>2026-07-14T10:0" + std::to_string(i) + ":00Z</time>";
+      text += "</trkpt>\n";
+    }
+    return dir.write(name, text + "</trkseg></trk></gpx>\n");
+  };
+  const std::string out = dir.file("view.png");
+  const RunResult one =
+      Tavrel("map --track " + gpx("one.gpx", 1, true) + " --size 400x300 --out " + out);
+  ASSERT_EQ(one.status, 0) << one.out;
+  EXPECT_NE(one.out.find(", scale bar "), std::string::npos) << one.out;
+  Picture p = ReadPng(out);
+  EXPECT_TRUE(Near(p, 200, 150, kTakeoffGreen) || Near(p, 200, 150, kLandingMagenta));
+
+  const RunResult untimed =
+      Tavrel("map --track " + gpx("untimed.gpx", 5, false) + " --size 400x300 --out " + out);
+  ASSERT_EQ(untimed.status, 0) << untimed.out;
+  EXPECT_NE(untimed.out.find(", track, 0 climbs, scale bar "), std::string::npos) << untimed.out;
+  p = ReadPng(out);
+  EXPECT_GT(p.Count(0x606060, 0, 0, 399, 299), 100);
+  EXPECT_EQ(p.Count(kTakeoffGreen, 0, 0, 399, 299), 0);
+  EXPECT_EQ(p.Count(kLandingMagenta, 0, 0, 399, 299), 0);
+  for (Corner corner : {kTopRight, kTopLeft, kBottomRight, kBottomLeft})
+    EXPECT_FALSE(HoldsTheLegend(p, corner)) << corner;
+}
+
 TEST(TavrelMapTest, BadOptionsGiveAFailureAndNoPicture) {
   tv::test::TempDir dir;
   const std::string out = " --out " + dir.file("view.png");
@@ -379,12 +415,19 @@ TEST(TavrelMapTest, BadOptionsGiveAFailureAndNoPicture) {
       {"map" + out, "give --map, --track or both"},
       {"map" + flight + out + " --size 10x10", "--size wants WxH"},
       {"map" + flight + out + " --size 400", "--size wants WxH"},
-      {"map" + flight + out + " --zoom 0", "--zoom wants a positive factor"},
-      {"map" + flight + out + " --zoom inf", "--zoom wants a positive factor"},
+      {"map" + flight + out + " --size 960x480x3", "--size wants WxH"},
+      {"map" + flight + out + " --zoom 0", "--zoom wants a factor from 0.01 to 100"},
+      {"map" + flight + out + " --zoom inf", "--zoom wants a factor from 0.01 to 100"},
+      {"map" + flight + out + " --zoom 1e9", "--zoom wants a factor from 0.01 to 100"},
+      {"map" + flight + out + " --zoom 1.5x", "--zoom wants a factor from 0.01 to 100"},
+      {"map" + flight + out + " --zoom", "--zoom wants a value"},
+      {"map" + flight + out + " --zoom=", "--zoom wants a value, not an empty one"},
       {"map" + flight + out + " --center 47", "--center wants LAT,LON"},
       {"map" + flight + out + " --center nan,11", "--center wants LAT,LON"},
       {"map" + flight + out + " --center 91,11", "--center wants LAT,LON"},
       {"map" + flight + out + " extra", "unexpected argument 'extra'"},
+      {"map --track " + dir.write("mine.igc", "x") + " --out " + dir.file("mine.igc"),
+       "is the file read with it"},
       {"map --track " + dir.file("missing.igc") + out, "no such file"},
       {"map --track " + dir.write("flight.txt", "x") + out, "not a track file this program reads"},
       {"map --map " + dir.write("m_MapInfoFile.dat", "not a map\n") + out,
