@@ -79,6 +79,12 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
     return *error = "--svg draws one flight: give one flight file", false;
   if (o->files.size() > 1 && !o->png.empty())
     return *error = "--png draws one flight: give one flight file", false;
+  for (const std::string* picture : {&o->svg, &o->png}) {
+    if (!picture->empty() && tavrel::SameFile(*picture, o->files[0]))
+      return *error = "'" + *picture + "' is the flight file itself: name another picture", false;
+  }
+  if (!o->svg.empty() && (o->svg == o->png || tavrel::SameFile(o->svg, o->png)))
+    return *error = "--svg and --png name one file: give each its own", false;
   if (!track.empty() && (!ParseInt(track, &o->track) || o->track < 0))
     return *error = "--track wants a track index from 0", false;
   if (!segment.empty() && (!ParseInt(segment, &o->segment) || o->segment < 1))

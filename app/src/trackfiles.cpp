@@ -91,12 +91,6 @@ const TrackFormat* FormatOf(const std::string& path) {
   return nullptr;
 }
 
-// True when path names a folder (following links).
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The format's name after "a" or "an", as it is spoken ("an IGC").
 std::string WithArticle(const std::string& name) {
   const bool vowel = !name.empty() && std::strchr("AEIOUaeiou", name[0]) != nullptr;
@@ -123,7 +117,11 @@ bool ReadTrackFile(const std::string& path, std::string* error) {
   }
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = "cannot open '" + path + "': " + (IsFolder(path) ? "a folder" : "no such file");
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    *error = "cannot open '" + path + "': " +
+             (!exists               ? "no such file"
+              : S_ISDIR(st.st_mode) ? "a folder"
+                                    : "not a regular file");
     return false;
   }
   if (st.st_size == 0) {
@@ -176,6 +174,12 @@ bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
 
 bool FlightSpanOf(int32_t track, int32_t segment, FlightSpan* span) {
   return GetInAirFromTo_TVTK(track, segment, kInAirSpeedKmh, &span->takeoff, &span->landing) != 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 bool IsWritable(const std::string& path, std::string* error) {

@@ -48,6 +48,10 @@ struct FlightSpan {
 // it); false for a segment without points.
 bool FlightSpanOf(int32_t track, int32_t segment, FlightSpan* span);
 
+// True when both paths name one existing file (links followed): writing a
+// picture there would destroy what the other names.
+bool SameFile(const std::string& a, const std::string& b);
+
 // True when path names a format this program writes; else false with a
 // one-line reason in *error.
 bool IsWritable(const std::string& path, std::string* error);
