@@ -2,8 +2,10 @@
 // every second, with one worker (-j 1) and with two (-j 2), in flights per
 // second of wall-clock time. On two cores two workers should analyse at
 // least 1.8x as many flights a second as one; the second benchmark reports
-// that ratio as "speedup". The flights are made once, with the flight
-// generator and a seed of their own each, in a temporary folder.
+// that ratio as "speedup", and the third the same ratio for two separate
+// runs over half of the flights each, the most the machine gives. The
+// flights are made once, with the flight generator and a seed of their own
+// each, in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -50,7 +52,10 @@ class Season {
   }
   ~Season() { std::filesystem::remove_all(dir_); }
   const std::vector<std::string>& files() const { return files_; }
-  std::string output() const { return (dir_ / "out.ndjson").string(); }
+  // The file of output n.
+  std::string output(int n) const {
+    return (dir_ / ("out" + std::to_string(n) + ".ndjson")).string();
+  }
 
  private:
   std::filesystem::path dir_;
@@ -62,65 +67,105 @@ const Season& Flights() {
   return season;
 }
 
-// Runs "tavrel analyse --json -j N FILE..." with its output in a file;
-// returns its exit status.
-int Analyse(int workers) {
+// Starts "tavrel analyse --json -j N FILE..." over the flights [from, to)
+// with its output in the file `output`; the process id, or -1.
+pid_t Start(size_t from, size_t to, int workers, const std::string& output) {
   std::vector<std::string> args = {TAVREL_EXE, "analyse", "--json", "-j", std::to_string(workers)};
-  for (const std::string& f : Flights().files()) args.push_back(f);
+  for (size_t i = from; i < to; ++i) args.push_back(Flights().files()[i]);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, Flights().output().c_str(),
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return spawned == 0 ? pid : -1;
 }
 
-// Lines of the last output, and whether any holds an error.
-bool OutputIsComplete() {
-  std::ifstream in(Flights().output());
+// True when the process ran to its end and analysed every flight.
+bool Succeeded(pid_t pid) {
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// True when the outputs hold one analysis a flight.
+bool OutputsAreComplete(const std::vector<std::string>& outputs) {
   int lines = 0;
-  for (std::string line; std::getline(in, line); ++lines) {
-    if (line.find("\"error\"") != std::string::npos) return false;
+  for (const std::string& output : outputs) {
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line); ++lines) {
+      if (line.find("\"error\"") != std::string::npos) return false;
+    }
   }
   return lines == kFlights;
 }
 
-double g_one_worker_rate = 0.0;  // flights per second with -j 1
+// Runs of each setting; the machine is shared, so the fastest of them is
+// the one least disturbed.
+constexpr int kRuns = 5;
 
-// Wall-clock time of each run (the work is in other processes).
-void BM_AnalyseJson(benchmark::State& state) {
-  const int workers = static_cast<int>(state.range(0));
+double g_one_worker_rate = 0.0;  // flights per second with -j 1, fastest run
+
+// Wall-clock time of each run (the work is in other processes). `runs` is
+// how the flights are shared out: one run of -j N over all of them, or
+// two runs of -j 1 over half of them each at the same time. Besides the
+// mean rate, "best" is the rate of the fastest run and "speedup" the ratio
+// of the fastest runs with two processes and with one.
+template <typename Runs>
+void Measure(benchmark::State& state, int workers, const std::vector<std::string>& outputs,
+             Runs runs) {
   Flights();
-  double seconds = 0.0;
+  double fastest = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const int status = Analyse(workers);
+    const bool ok = runs();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (status != 1 && status != 0) {
-      state.SkipWithError("tavrel analyse did not run");
+    if (!ok) {
+      state.SkipWithError("tavrel analyse failed");
       return;
     }
     state.SetIterationTime(took.count());
-    seconds += took.count();
+    if (fastest == 0.0 || took.count() < fastest) fastest = took.count();
   }
-  if (!OutputIsComplete()) {
+  if (!OutputsAreComplete(outputs)) {
     state.SkipWithError("the output does not hold one analysis a flight");
     return;
   }
   state.SetItemsProcessed(state.iterations() * kFlights);
-  const double rate = static_cast<double>(state.iterations()) * kFlights / seconds;
-  if (workers == 1) g_one_worker_rate = rate;
-  if (workers > 1 && g_one_worker_rate > 0.0) state.counters["speedup"] = rate / g_one_worker_rate;
+  const double best = kFlights / fastest;
+  state.counters["best"] = best;
+  if (workers == 1) g_one_worker_rate = best;
+  if (workers > 1 && g_one_worker_rate > 0.0) state.counters["speedup"] = best / g_one_worker_rate;
 }
-BENCHMARK(BM_AnalyseJson)->Arg(1)->Arg(2)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+
+void BM_AnalyseJson(benchmark::State& state) {
+  const int workers = static_cast<int>(state.range(0));
+  const std::string output = Flights().output(0);
+  Measure(state, workers, {output}, [&] { return Succeeded(Start(0, kFlights, workers, output)); });
+}
+BENCHMARK(BM_AnalyseJson)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kSecond);
+
+// What two cores give at most here, for comparison: two independent runs
+// of -j 1, each over half of the flights, at the same time.
+void BM_TwoRunsOfHalfAtOnce(benchmark::State& state) {
+  const std::vector<std::string> outputs = {Flights().output(0), Flights().output(1)};
+  Measure(state, 2, outputs, [&] {
+    const pid_t a = Start(0, kFlights / 2, 1, outputs[0]);
+    const pid_t b = Start(kFlights / 2, kFlights, 1, outputs[1]);
+    const bool a_ok = Succeeded(a);
+    return Succeeded(b) && a_ok;
+  });
+}
+BENCHMARK(BM_TwoRunsOfHalfAtOnce)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kSecond);
 
 }  // namespace
 
