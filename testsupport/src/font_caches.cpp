@@ -1,6 +1,6 @@
-// The property page draws text, which fills cairo's and fontconfig's
-// process-wide font caches; they are emptied when the test program ends, so
-// that the leak checker sees only what the control itself keeps.
+// Drawing text fills cairo's and fontconfig's process-wide font caches; a
+// test program that draws text links this file so that they are emptied when
+// it ends, and the leak checker sees only what the code under test keeps.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
