@@ -192,6 +192,34 @@ std::vector<ExportCase> FileAndDeviceCases() {
               unlink(temp);
               return 1;
             }),
+      Plain("PlatformWriteAll", Nothing, -1,
+            [] {
+              char temp[512];
+              const int fd =
+                  PlatformTempFile(TheFixture().dir.path().c_str(), "write-", temp, sizeof temp);
+              if (fd < 0) return -1;
+              const int failure = PlatformWriteAll(fd, "bytes", 5);
+              close(fd);
+              unlink(temp);
+              return failure == 0 ? 1 : -1;
+            }),
+      Plain("PlatformCommitReplacement", Nothing, -1,
+            [] {
+              char target[512], temp[512];
+              const int fd = PlatformOpenReplacement(TheFixture().savedNative.c_str(), ".new",
+                                                     target, sizeof target, temp, sizeof temp);
+              if (fd < 0) return -1;
+              return PlatformCommitReplacement(fd, temp, target, 0) == 0 ? 1 : -1;
+            }),
+      Plain("PlatformAbandonReplacement", Nothing, -1,
+            [] {
+              char target[512], temp[512];
+              const int fd = PlatformOpenReplacement(TheFixture().savedNative.c_str(), ".new",
+                                                     target, sizeof target, temp, sizeof temp);
+              if (fd < 0) return -1;
+              PlatformAbandonReplacement(fd, temp);
+              return access(temp, F_OK) == 0 ? -1 : 1;
+            }),
       {"PlatformSetSerialDevice",
        Nothing,
        [](Values& r) { r.add(PlatformSetSerialDevice(kPort, kDevice)); },

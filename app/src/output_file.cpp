@@ -1,10 +1,7 @@
 #include "output_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "tv/platform.h"
@@ -59,42 +56,23 @@ void OutputFile::Write(std::string_view text) {
 }
 
 void OutputFile::Flush() {
-  size_t done = 0;
-  while (done < used_ && failure_ == 0 && fd_ >= 0) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failure_ = n < 0 ? errno : ENOSPC;
-    } else {
-      done += static_cast<size_t>(n);
-    }
-  }
+  if (failure_ == 0 && fd_ >= 0) failure_ = PlatformWriteAll(fd_, buffer_.data(), used_);
   used_ = 0;
 }
 
 bool OutputFile::Commit(std::string* error) {
   if (fd_ < 0) return false;
   Flush();
-  const int fd = fd_;
+  failure_ = PlatformCommitReplacement(fd_, temp_.c_str(), target_.c_str(), failure_);
   fd_ = -1;
-  if (::close(fd) != 0 && failure_ == 0) failure_ = errno;
-  if (failure_ == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0) failure_ = errno;
-  if (failure_ != 0) {
-    *error = std::strerror(failure_);
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-  }
   temp_.clear();
-  return true;
+  if (failure_ != 0) *error = std::strerror(failure_);
+  return failure_ == 0;
 }
 
 void OutputFile::Abandon() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(temp_.c_str());
-  }
+  if (fd_ >= 0) PlatformAbandonReplacement(fd_, temp_.c_str());
+  fd_ = -1;
   temp_.clear();
   used_ = 0;
 }

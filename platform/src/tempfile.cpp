@@ -90,7 +90,41 @@ int OpenReplacement(const char* path, const char* prefix, char* target, size_t t
   return fd;
 }
 
+int WriteAll(int fd, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int CommitReplacement(int fd, const char* temp, const char* target, int failure) {
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && std::rename(temp, target) != 0) failure = errno;
+  if (failure != 0) ::unlink(temp);
+  return failure;
+}
+
 }  // namespace
+
+extern "C" int PlatformWriteAll(int fd, const void* data, size_t size) {
+  return tv::Guarded(EIO, [&] { return WriteAll(fd, static_cast<const char*>(data), size); });
+}
+
+extern "C" int PlatformCommitReplacement(int fd, const char* temp, const char* target,
+                                         int failure) {
+  return tv::Guarded(EIO, [&] { return CommitReplacement(fd, temp, target, failure); });
+}
+
+extern "C" void PlatformAbandonReplacement(int fd, const char* temp) {
+  tv::Guarded([&] {
+    ::close(fd);
+    ::unlink(temp);
+  });
+}
 
 extern "C" int PlatformOpenReplacement(const char* path, const char* prefix, char* target,
                                        size_t targetCap, char* temp, size_t tempCap) {

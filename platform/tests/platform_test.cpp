@@ -199,6 +199,28 @@ TEST(TempFile, ReplacementGoesBesideTheFileTheLinksLeadTo) {
   }
 }
 
+// A replacement takes the target's place only when nothing failed; else the
+// target stays and the temporary file goes.
+TEST(TempFile, ReplacementIsCommittedOnlyWithoutAFailure) {
+  const struct {
+    int failure;  // errno of an earlier write, 0 for none
+    const char* kept;
+  } cases[] = {{0, "new"}, {ENOSPC, "old"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    tv::test::TempDir dir;
+    const std::string path = dir.write("file", "old");
+    char target[512], temp[512];
+    const int fd =
+        PlatformOpenReplacement(path.c_str(), ".new", target, sizeof target, temp, sizeof temp);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(PlatformWriteAll(fd, "new", 3), 0);
+    EXPECT_EQ(PlatformCommitReplacement(fd, temp, target, c.failure), c.failure);
+    EXPECT_EQ(tv::test::ReadFile(path), c.kept);
+    EXPECT_NE(::access(temp, F_OK), 0);
+  }
+}
+
 TEST(SerialDevice, NumberNamesMappedPathElseTtyS) {
   char path[64];
   EXPECT_EQ(PlatformSerialDevice(1, path, sizeof path), 10);

@@ -108,6 +108,18 @@ TV_PLATFORM_API int PlatformTempFile(const char* dir, const char* prefix, char* 
 // would destroy), else the reason the temporary file could not be made.
 TV_PLATFORM_API int PlatformOpenReplacement(const char* path, const char* prefix, char* target,
                                             size_t targetCap, char* temp, size_t tempCap);
+// Writes all `size` bytes of data to fd, through interrupted and partial
+// writes. Returns 0, or the errno of the failure (ENOSPC when the system
+// took no byte).
+TV_PLATFORM_API int PlatformWriteAll(int fd, const void* data, size_t size);
+// Ends a replacement PlatformOpenReplacement started: closes fd and, when
+// `failure` (an errno) is 0 and the close succeeds, renames temp over target;
+// otherwise removes temp and leaves target as it was. Returns 0, or the errno
+// of the first failure.
+TV_PLATFORM_API int PlatformCommitReplacement(int fd, const char* temp, const char* target,
+                                              int failure);
+// Drops a replacement that will not be committed: closes fd, removes temp.
+TV_PLATFORM_API void PlatformAbandonReplacement(int fd, const char* temp);
 
 // ---- Serial ports ---------------------------------------------------------
 // Port numbers (1 and up) name serial devices. The host may map a number to a

@@ -1,10 +1,7 @@
 #include "textout/replacing_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -69,38 +66,22 @@ void ReplacingFile::Flush() {
 }
 
 void ReplacingFile::WriteAll(const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size && !failed_ && fd_ >= 0) {
-    const ssize_t n = ::write(fd_, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      failed_ = true;
-    else
-      done += static_cast<size_t>(n);
-  }
+  if (!failed_ && fd_ >= 0) failed_ = PlatformWriteAll(fd_, data, size) != 0;
 }
 
 bool ReplacingFile::Commit() {
   if (fd_ < 0) return false;
   Flush();
-  const int fd = fd_;
+  const int failure =
+      PlatformCommitReplacement(fd_, temp_.c_str(), target_.c_str(), failed_ ? EIO : 0);
   fd_ = -1;
-  if (::close(fd) != 0) failed_ = true;
-  if (failed_ || std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-  }
   temp_.clear();
-  return true;
+  return failure == 0;
 }
 
 void ReplacingFile::Abandon() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(temp_.c_str());
-  }
+  if (fd_ >= 0) PlatformAbandonReplacement(fd_, temp_.c_str());
+  fd_ = -1;
   temp_.clear();
   used_ = 0;
 }
