@@ -4,12 +4,8 @@ namespace tavrel {
 
 bool CallMethod(TvControl* c, const char* name, std::initializer_list<TvVariant> args,
                 tv::component::Variant* result, std::string* error) {
-  int32_t dispid = 0;
-  TvResult r = ControlGetIDOfName(c, name, &dispid);
-  if (r == TV_S_OK) {
-    r = ControlInvoke(c, dispid, args.begin(), static_cast<int32_t>(args.size()),
-                      result ? result->get() : nullptr, nullptr);
-  }
+  const TvResult r =
+      tv::component::CallByName(c, name, args.begin(), static_cast<int32_t>(args.size()), result);
   if (r != TV_S_OK) {
     *error = std::string("the control failed ") + name + ": " + ComponentLastError();
     return false;

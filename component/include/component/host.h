@@ -86,6 +86,12 @@ class ControlRef {
   TvControl* p_ = nullptr;
 };
 
+// Calls method `name` of `control` with `count` arguments (first parameter
+// first), as a script host calls it by name, and stores its result in
+// *result (may be null).
+TvResult CallByName(TvControl* control, const char* name, const TvVariant* args, int32_t count,
+                    Variant* result = nullptr);
+
 // Creates an object by ProgID; the result code is stored in *code (may be
 // null) and the handle is empty on failure.
 ControlRef Create(const char* progId, TvResult* code = nullptr);
@@ -123,13 +129,17 @@ inline std::string Variant::AsText() const {
   return v_.vt == TV_VT_BSTR ? Utf8Of(v_.bstrVal) : std::string();
 }
 
+inline TvResult CallByName(TvControl* control, const char* name, const TvVariant* args,
+                           int32_t count, Variant* result) {
+  int32_t dispid = 0;
+  const TvResult found = ControlGetIDOfName(control, name, &dispid);
+  if (found != TV_S_OK) return found;
+  return ControlInvoke(control, dispid, args, count, result ? result->get() : nullptr, nullptr);
+}
+
 inline TvResult ControlRef::Call(const char* name, std::initializer_list<TvVariant> args,
                                  Variant* result) const {
-  int32_t dispid = 0;
-  const TvResult found = ControlGetIDOfName(p_, name, &dispid);
-  if (found != TV_S_OK) return found;
-  return ControlInvoke(p_, dispid, args.begin(), static_cast<int32_t>(args.size()),
-                       result ? result->get() : nullptr, nullptr);
+  return CallByName(p_, name, args.begin(), static_cast<int32_t>(args.size()), result);
 }
 
 inline ControlRef Create(const char* progId, TvResult* code) {

@@ -26,11 +26,9 @@ using tv::component::Variant;
 inline Variant Call(TvControl* control, const char* name, std::vector<Variant> args = {}) {
   std::vector<TvVariant> raw;
   for (const Variant& a : args) raw.push_back(a.value());
-  int32_t dispid = 0;
   Variant result;
-  EXPECT_EQ(ControlGetIDOfName(control, name, &dispid), TV_S_OK) << name;
-  EXPECT_EQ(ControlInvoke(control, dispid, raw.data(), static_cast<int32_t>(raw.size()),
-                          result.get(), nullptr),
+  EXPECT_EQ(tv::component::CallByName(control, name, raw.data(), static_cast<int32_t>(raw.size()),
+                                      &result),
             TV_S_OK)
       << name << ": " << ComponentLastError();
   return result;
