@@ -15,15 +15,11 @@
 namespace flytec_sim {
 namespace {
 
-constexpr int64_t kNsPerMs = 1000000;
-// Bits on the wire per byte: start bit, 8 data bits, stop bit.
-constexpr int64_t kBitsPerByte = 10;
+using sim::kBitsPerByte;
+using sim::kNsPerMs;
 // Bytes written at once when paced: about 2 ms of the wire.
 constexpr size_t kPacedChunk = kSimBaud / kBitsPerByte / 500;
 constexpr size_t kUnpacedChunk = 4096;
-// A host that reads nothing for this long (with the terminal's buffer full)
-// loses what the instrument sends, as a serial line would.
-constexpr int64_t kStuckNs = sim::kNsPerSecond;
 // How often a held answer looks whether the host let go.
 constexpr int64_t kHeldPollNs = 5 * kNsPerMs;
 // Bytes the host sent before its terminal saw the XOFF are not held ones.
@@ -171,18 +167,7 @@ bool FlytecSim::Hold(uint32_t ms) {
 }
 
 bool FlytecSim::Write(const uint8_t* data, size_t n) {
-  const int64_t giveUp = sim::NowNs() + kStuckNs;
-  for (size_t done = 0; done < n;) {
-    const ssize_t w = ::write(pty_.master(), data + done, n - done);
-    if (w > 0) {
-      done += static_cast<size_t>(w);
-    } else if ((w < 0 && errno != EAGAIN && errno != EINTR) || sim::NowNs() > giveUp) {
-      return true;  // the bytes are lost
-    } else if (!Pump(sim::NowNs() + kNsPerMs)) {
-      return false;
-    }
-  }
-  return true;
+  return pty_.Write(data, n, [this](int64_t deadlineNs) { return Pump(deadlineNs); });
 }
 
 bool FlytecSim::Pump(int64_t deadlineNs) {

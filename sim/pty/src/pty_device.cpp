@@ -12,6 +12,10 @@
 namespace sim {
 namespace {
 
+// A host that reads nothing for this long (with the terminal's buffer full)
+// loses what the instrument sends, as a serial line would.
+constexpr int64_t kStuckNs = kNsPerSecond;
+
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -74,6 +78,21 @@ bool PtyDevice::Stopping() {
   if (!fds[1].revents) return false;
   char buf[256];
   return ::read(watch_, buf, sizeof buf) <= 0;
+}
+
+bool PtyDevice::Write(const uint8_t* data, size_t n, const std::function<bool(int64_t)>& wait) {
+  const int64_t giveUp = NowNs() + kStuckNs;
+  for (size_t done = 0; done < n;) {
+    const ssize_t w = ::write(master_, data + done, n - done);
+    if (w > 0) {
+      done += static_cast<size_t>(w);
+    } else if ((w < 0 && errno != EAGAIN && errno != EINTR) || NowNs() > giveUp) {
+      return true;  // the bytes are lost
+    } else if (!wait(NowNs() + kNsPerMs)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace sim

@@ -16,13 +16,9 @@
 namespace skytraq_sim {
 namespace {
 
-// Bits on the wire per byte: start bit, 8 data bits, stop bit.
-constexpr int64_t kBitsPerByte = 10;
+using sim::kBitsPerByte;
 // Bytes written at once: about 2 ms of the wire.
 constexpr int32_t kChunksPerSecond = 500;
-// A host that reads nothing for this long (with the terminal's buffer full)
-// loses what the logger sends, as a serial line would.
-constexpr int64_t kStuckNs = sim::kNsPerSecond;
 
 struct SpeedCode {
   speed_t code;
@@ -127,18 +123,7 @@ bool LoggerSim::Send(const Bytes& bytes, int32_t baud) {
 }
 
 bool LoggerSim::Write(const uint8_t* data, size_t n) {
-  const int64_t giveUp = sim::NowNs() + kStuckNs;
-  for (size_t done = 0; done < n;) {
-    const ssize_t w = ::write(pty_.master(), data + done, n - done);
-    if (w > 0) {
-      done += static_cast<size_t>(w);
-    } else if ((w < 0 && errno != EAGAIN && errno != EINTR) || sim::NowNs() > giveUp) {
-      return true;  // the bytes are lost
-    } else if (!WaitUntil(sim::NowNs() + sim::kNsPerSecond / 1000)) {
-      return false;
-    }
-  }
-  return true;
+  return pty_.Write(data, n, [this](int64_t deadlineNs) { return WaitUntil(deadlineNs); });
 }
 
 bool LoggerSim::WaitUntil(int64_t deadlineNs) {

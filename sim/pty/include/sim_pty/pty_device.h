@@ -8,11 +8,15 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace sim {
 
 constexpr int64_t kNsPerSecond = 1000000000;
+constexpr int64_t kNsPerMs = 1000000;
+// Bits on the wire per byte: start bit, 8 data bits, stop bit.
+constexpr int64_t kBitsPerByte = 10;
 
 // Monotonic time, nanoseconds.
 int64_t NowNs();
@@ -37,6 +41,12 @@ class PtyDevice {
   // Watches `fd` (or nothing, for -1): its end or failure stops serving.
   void Watch(int fd) { watch_ = fd; }
   int watch() const { return watch_; }
+  // Writes n bytes to the master side. While the terminal's buffer is full
+  // it waits a millisecond at a time through `wait` (deadline in NowNs
+  // time; false: stop serving). Bytes the terminal refuses, or a host that
+  // reads nothing for a second leaves no room for, are lost as on a serial
+  // line. False only when `wait` says to stop.
+  bool Write(const uint8_t* data, size_t n, const std::function<bool(int64_t)>& wait);
   // The output speed the host set on its port; B0 when it cannot be read.
   speed_t PortSpeed() const;
   // Makes Stopping() true; callable from any thread.
