@@ -5,96 +5,43 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
-#include <string>
-#include <thread>
-#include <vector>
+#include <utility>
 
-#include "log_decode.h"
+#include "download_model.h"
+#include "sim_pty/served.h"
 #include "skytraq_logger.h"
-#include "skytraq_sim/log_encode.h"
 #include "skytraq_sim/logger_sim.h"
-#include "tv/platform.h"
 
 namespace {
 
-using tv::loggerlink::kSectorSize;
+using bench_loggerlink::FlightImage;
+using bench_loggerlink::kAckBytes;
+using bench_loggerlink::kCommandBaud;
+using bench_loggerlink::kDownloadBaud;
+using bench_loggerlink::kRestoreWait;
+using bench_loggerlink::kSectorEndBytes;
+using bench_loggerlink::kSectorPause;
+using bench_loggerlink::kSectorSize;
+using bench_loggerlink::kStatusReplyBytes;
+using bench_loggerlink::kSwitchWait;
+using bench_loggerlink::OneTransferWireSeconds;
+using bench_loggerlink::Report;
+using bench_loggerlink::WireSeconds;
 using tv::loggerlink::SkyTraqLogger;
 
 constexpr int16_t kPort = 1;
-constexpr int32_t kSectors = 8;
-constexpr int32_t kCommandBaud = tv::loggerlink::kCommandBaud;
-constexpr int32_t kDownloadBaud = 115200;
-constexpr double kBitsPerByte = 10.0;  // start, 8 data bits, stop
 
-// Frames the logger sends around the log data, in bytes.
-constexpr double kAckBytes = 9;
-constexpr double kStatusReplyBytes = 41;
-constexpr double kTrailerBytes = 19;
-constexpr double kSectorEndBytes = 14;  // end marker and checksum
-
-// Waits of the protocol, in seconds: the host port settles 30 ms and then 50
-// ms after each speed switch, the restore waits 100 ms first, and the sector
-// download pauses 100 ms after each sector.
-constexpr double kSwitchWait = 0.030 + 0.050;
-constexpr double kRestoreWait = 0.100;
-constexpr double kSectorPause = 0.100;
-
-double WireSeconds(double bytes, int32_t baud) {
-  return bytes * kBitsPerByte / baud;
-}
-
-// A flight of one fix a second filling kSectors sectors.
-std::vector<uint8_t> FlightImage() {
-  std::vector<skytraq_sim::Fix> fixes;
-  const int32_t n = kSectors * (1 + (kSectorSize - 18) / 8);
-  double lat = 47.0;
-  double lon = 11.0;
-  for (int32_t i = 0; i < n; ++i) {
-    lat += 1e-4 * std::cos(i * 0.001);
-    lon += 1e-4 * std::sin(i * 0.001);
-    fixes.push_back({lat, lon, 2000.0 - i * 0.05, 1625300000 + i});
-  }
-  return skytraq_sim::EncodeLog(fixes);
-}
-
-// The simulator serving on a thread, mapped to kPort.
-class Served {
- public:
-  Served() : sim_(Config(&sectors_)) {
-    std::string error;
-    ok_ = sim_.Open(&error);
-    PlatformSetSerialDevice(kPort, sim_.device().c_str());
-    thread_ = std::thread([this] { sim_.Serve(); });
-  }
-  ~Served() {
-    sim_.Stop();
-    thread_.join();
-    PlatformSetSerialDevice(kPort, nullptr);
-  }
-  bool ok() const { return ok_; }
-  // Sectors of log, which the download reads.
-  double sectors() const { return static_cast<double>(sectors_); }
-
- private:
-  static skytraq_sim::LoggerConfig Config(size_t* sectors) {
+// The simulator serving the flight on a thread, mapped to kPort.
+struct Served : sim::Served<skytraq_sim::LoggerSim> {
+  Served() : sim::Served<skytraq_sim::LoggerSim>(Config(), kPort) {}
+  static skytraq_sim::LoggerConfig Config() {
     skytraq_sim::LoggerConfig config;
     config.image = FlightImage();
-    *sectors = config.image.size() / kSectorSize;
     return config;
   }
-  size_t sectors_ = 0;  // set while the simulator is made
-  skytraq_sim::LoggerSim sim_;
-  std::thread thread_;
-  bool ok_ = false;
+  // Sectors of log, which the download reads.
+  static double sectors() { return static_cast<double>(FlightImage().size() / kSectorSize); }
 };
-
-void Report(benchmark::State& state, double elapsed, double wire, double waits) {
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["wire_ms"] = wire * 1000;
-  state.counters["waits_ms"] = waits * 1000;
-  state.counters["ratio"] = elapsed / runs / (wire + waits);
-}
 
 void BM_DownloadOneTransfer(benchmark::State& state) {
   Served served;
@@ -111,12 +58,7 @@ void BM_DownloadOneTransfer(benchmark::State& state) {
     logger.Close();
     if (points <= 0) state.SkipWithError("download failed");
   }
-  // The switch's acknowledgement at the command speed, the rest at 115200.
-  const double wire = WireSeconds(kAckBytes, kCommandBaud) +
-                      WireSeconds(kAckBytes + kStatusReplyBytes + kAckBytes +
-                                      served.sectors() * kSectorSize + kTrailerBytes + kAckBytes,
-                                  kDownloadBaud);
-  Report(state, elapsed, wire, 2 * kSwitchWait + kRestoreWait);
+  Report(state, elapsed, OneTransferWireSeconds(served.sectors()), 2 * kSwitchWait + kRestoreWait);
 }
 BENCHMARK(BM_DownloadOneTransfer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -10,19 +10,18 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "flytec_device.h"
 #include "flytec_sim/flytec_sim.h"
+#include "sim_pty/served.h"
 #include "tv/platform.h"
 
 namespace {
 
 using tv::varioport::FlytecDevice;
 
-constexpr int32_t kPort = 1;
-constexpr double kBitsPerByte = 10.0;  // start, 8 data bits, stop
-constexpr int kFixes = 900;            // 15 minutes at a fix a second: 33 kB
+constexpr int16_t kPort = 1;
+constexpr int kFixes = 900;  // 15 minutes at a fix a second: 33 kB
 
 // Waits of the protocol, in seconds: the pause after the request, and the
 // read timeout of the last block (10 ms a byte and 200 ms).
@@ -32,7 +31,7 @@ double BlockTimeout(int32_t block) {
 }
 
 double WireSeconds(double bytes) {
-  return bytes * kBitsPerByte / tv::varioport::kFlytecBaud;
+  return bytes * sim::kBitsPerByte / tv::varioport::kFlytecBaud;
 }
 
 // A flight of kFixes fixes a second apart.
@@ -51,25 +50,9 @@ std::string FlightText() {
 }
 
 // The simulator serving on a thread, mapped to kPort.
-class Served {
- public:
-  explicit Served(flytec_sim::SimConfig config) : sim_(std::move(config)) {
-    std::string error;
-    ok_ = sim_.Open(&error);
-    PlatformSetSerialDevice(kPort, sim_.device().c_str());
-    thread_ = std::thread([this] { sim_.Serve(); });
-  }
-  ~Served() {
-    sim_.Stop();
-    thread_.join();
-    PlatformSetSerialDevice(kPort, nullptr);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  flytec_sim::FlytecSim sim_;
-  std::thread thread_;
-  bool ok_ = false;
+struct Served : sim::Served<flytec_sim::FlytecSim> {
+  explicit Served(flytec_sim::SimConfig config)
+      : sim::Served<flytec_sim::FlytecSim>(std::move(config), kPort) {}
 };
 
 void Report(benchmark::State& state, double elapsed, double wire, double waits) {

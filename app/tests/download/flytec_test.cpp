@@ -15,6 +15,7 @@
 
 #include "flytec_sim/flytec_sim.h"
 #include "sim_process.h"
+#include "sim_pty/served.h"
 #include "tv/testsupport.h"
 
 namespace tavrel::test {
@@ -57,33 +58,21 @@ bool Exists(const std::string& path) {
 }
 
 // The simulator serving on a thread.
-class Instrument {
+class Instrument : public sim::Served<flytec_sim::FlytecSim> {
  public:
-  explicit Instrument(SimConfig config) : sim_(std::move(config)) {
-    std::string error;
-    EXPECT_TRUE(sim_.Open(&error)) << error;
-    thread_ = std::thread([this] { sim_.Serve(); });
+  explicit Instrument(SimConfig config) : sim::Served<flytec_sim::FlytecSim>(std::move(config)) {
+    EXPECT_TRUE(ok()) << error();
   }
-  ~Instrument() {
-    sim_.Stop();
-    thread_.join();
-  }
-  const std::string& device() const { return sim_.device(); }
-  flytec_sim::FlytecSim& sim() { return sim_; }
   // The waypoint sentences received, once `count` have come or a second
   // has passed: the host's last bytes may still be on their way when it
   // ends.
   std::vector<flytec_sim::Upload> Uploads(size_t count) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (sim_.Uploads().size() < count && std::chrono::steady_clock::now() < until) {
+    while (sim().Uploads().size() < count && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return sim_.Uploads();
+    return sim().Uploads();
   }
-
- private:
-  flytec_sim::FlytecSim sim_;
-  std::thread thread_;
 };
 
 class FlytecTest : public ::testing::Test {

@@ -9,12 +9,12 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "component/host.h"
 #include "control_fixture.h"
+#include "sim_pty/served.h"
 #include "skytraq_sim/log_encode.h"
 #include "skytraq_sim/logger_sim.h"
 #include "tv/testsupport.h"
@@ -115,24 +115,12 @@ TEST_F(ProgIdTest, ServerServesBothClassesAndUnloadsWhenUnused) {
 }
 
 // The simulated logger serving on a thread, mapped to a port number.
-class SimulatedLogger {
- public:
+struct SimulatedLogger : sim::Served<skytraq_sim::LoggerSim> {
   static constexpr int16_t kPort = 7;
-  explicit SimulatedLogger(skytraq_sim::LoggerConfig config) : sim_(std::move(config)) {
-    std::string error;
-    EXPECT_TRUE(sim_.Open(&error)) << error;
-    thread_ = std::thread([this] { sim_.Serve(); });
-    PlatformSetSerialDevice(kPort, sim_.device().c_str());
+  explicit SimulatedLogger(skytraq_sim::LoggerConfig config)
+      : sim::Served<skytraq_sim::LoggerSim>(std::move(config), kPort) {
+    EXPECT_TRUE(ok()) << error();
   }
-  ~SimulatedLogger() {
-    PlatformSetSerialDevice(kPort, nullptr);
-    sim_.Stop();
-    thread_.join();
-  }
-
- private:
-  skytraq_sim::LoggerSim sim_;
-  std::thread thread_;
 };
 
 TEST_F(ProgIdTest, ControlCreatedByProgIdDownloadsFromTheSimulator) {

@@ -6,11 +6,11 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "log_decode.h"
+#include "sim_pty/served.h"
 #include "skytraq_logger.h"
 #include "skytraq_sim/log_encode.h"
 #include "skytraq_sim/logger_sim.h"
@@ -65,11 +65,8 @@ class SimTest : public ::testing::Test {
  protected:
   void Serve(LoggerConfig config) {
     image = config.image;
-    sim = std::make_unique<LoggerSim>(std::move(config));
-    std::string error;
-    ASSERT_TRUE(sim->Open(&error)) << error;
-    PlatformSetSerialDevice(kPort, sim->device().c_str());
-    thread = std::thread([this] { sim->Serve(); });
+    served = std::make_unique<sim::Served<LoggerSim>>(std::move(config), kPort);
+    ASSERT_TRUE(served->ok()) << served->error();
   }
   void Serve() {
     LoggerConfig config;
@@ -78,17 +75,12 @@ class SimTest : public ::testing::Test {
   }
   void TearDown() override {
     logger.Close();
-    if (sim) {
-      sim->Stop();
-      thread.join();
-    }
-    PlatformSetSerialDevice(kPort, nullptr);
+    served.reset();
   }
   int32_t ImageSectors() const { return static_cast<int32_t>(image.size()) / kSectorSize; }
 
   std::vector<uint8_t> image;
-  std::unique_ptr<LoggerSim> sim;
-  std::thread thread;
+  std::unique_ptr<sim::Served<LoggerSim>> served;
   std::vector<std::pair<int32_t, int32_t>> progress;
   SkyTraqLogger logger{
       [this](int32_t received, int32_t total) { progress.emplace_back(received, total); }};
@@ -124,7 +116,7 @@ TEST_F(SimTest, DownloadAtAnotherSpeedSwitchesAndRestores) {
     const int32_t points = bySector ? logger.ReadLogBySector() : logger.ReadLog();
     EXPECT_EQ(points, static_cast<int32_t>(expected.points.size()));
     EXPECT_LT(SecondsSince(start), 3.0);  // 2 sectors at 115200 baud: 0.7 s of wire
-    EXPECT_EQ(sim->baud(), kCommandBaud);
+    EXPECT_EQ(served->sim().baud(), kCommandBaud);
     EXPECT_EQ(logger.DownloadRate(), kCommandBaud);
     EXPECT_EQ(logger.Identify(), 128);  // the host port is back at the command speed
     logger.Close();
@@ -141,7 +133,7 @@ TEST_F(SimTest, ResetBaudrateRecoversLoggerLeftAt115200) {
   EXPECT_FALSE(logger.ResetBaudrate(kPort));  // the control holds the port
   logger.Close();
   EXPECT_TRUE(logger.ResetBaudrate(kPort));
-  EXPECT_EQ(sim->baud(), kCommandBaud);
+  EXPECT_EQ(served->sim().baud(), kCommandBaud);
   ASSERT_TRUE(logger.Connect(kPort, kCommandBaud));
   EXPECT_EQ(logger.Identify(), 128);
 }
@@ -203,7 +195,6 @@ TEST_F(SimTest, EachMisbehaviourEndsWithItsResultWithinSeconds) {
     EXPECT_EQ(result, c.expected);
     EXPECT_LT(SecondsSince(start), 10.0);
     TearDown();
-    sim.reset();
   }
 }
 

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim_pty/served.h"
 #include "tv/testsupport.h"
 
 namespace flytec_sim {
@@ -84,23 +85,10 @@ class Port {
 };
 
 // The simulator serving on a thread for the life of the object.
-class Served {
- public:
-  explicit Served(SimConfig config) : sim_(std::move(config)) {
-    std::string error;
-    EXPECT_TRUE(sim_.Open(&error)) << error;
-    thread_ = std::thread([this] { sim_.Serve(); });
+struct Served : sim::Served<FlytecSim> {
+  explicit Served(SimConfig config) : sim::Served<FlytecSim>(std::move(config)) {
+    EXPECT_TRUE(ok()) << error();
   }
-  ~Served() {
-    sim_.Stop();
-    thread_.join();
-  }
-  FlytecSim& sim() { return sim_; }
-  const std::string& device() const { return sim_.device(); }
-
- private:
-  FlytecSim sim_;
-  std::thread thread_;
 };
 
 TEST(FlytecSim, PacesItsAnswersAtTheWireSpeed) {

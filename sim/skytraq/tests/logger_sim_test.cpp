@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "log_decode.h"
+#include "sim_pty/served.h"
 
 namespace {
 
@@ -78,23 +79,10 @@ class Port {
 };
 
 // The simulator serving on a thread for the life of the fixture.
-class Served {
- public:
-  explicit Served(LoggerConfig config = {}) : sim_(std::move(config)) {
-    std::string error;
-    EXPECT_TRUE(sim_.Open(&error)) << error;
-    thread_ = std::thread([this] { sim_.Serve(); });
+struct Served : sim::Served<LoggerSim> {
+  explicit Served(LoggerConfig config = {}) : sim::Served<LoggerSim>(std::move(config)) {
+    EXPECT_TRUE(ok()) << error();
   }
-  ~Served() {
-    sim_.Stop();
-    thread_.join();
-  }
-  LoggerSim& sim() { return sim_; }
-  const std::string& device() const { return sim_.device(); }
-
- private:
-  LoggerSim sim_;
-  std::thread thread_;
 };
 
 const Bytes kIdentify{0x02, 0x01};

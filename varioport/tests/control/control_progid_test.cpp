@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "component/host.h"
 #include "control_fixture.h"
 #include "flytec_sim/flytec_sim.h"
+#include "sim_pty/served.h"
 #include "tv/testsupport.h"
 
 namespace tv::varioport::test {
@@ -114,25 +114,12 @@ TEST_F(ProgIdTest, ServerServesBothClassesAndUnloadsWhenUnused) {
 }
 
 // The simulated instrument serving on a thread, mapped to a port number.
-class SimulatedInstrument {
- public:
+struct SimulatedInstrument : sim::Served<flytec_sim::FlytecSim> {
   static constexpr int16_t kPort = 11;
-  explicit SimulatedInstrument(flytec_sim::SimConfig config) : sim_(std::move(config)) {
-    std::string error;
-    EXPECT_TRUE(sim_.Open(&error)) << error;
-    thread_ = std::thread([this] { sim_.Serve(); });
-    PlatformSetSerialDevice(kPort, sim_.device().c_str());
+  explicit SimulatedInstrument(flytec_sim::SimConfig config)
+      : sim::Served<flytec_sim::FlytecSim>(std::move(config), kPort) {
+    EXPECT_TRUE(ok()) << error();
   }
-  ~SimulatedInstrument() {
-    PlatformSetSerialDevice(kPort, nullptr);
-    sim_.Stop();
-    thread_.join();
-  }
-  flytec_sim::FlytecSim& sim() { return sim_; }
-
- private:
-  flytec_sim::FlytecSim sim_;
-  std::thread thread_;
 };
 
 TEST_F(ProgIdTest, ControlCreatedByProgIdTalksToTheSimulator) {

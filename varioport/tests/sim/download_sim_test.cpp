@@ -13,11 +13,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "flytec_device.h"
 #include "flytec_sim/flytec_sim.h"
+#include "sim_pty/served.h"
 #include "tv/platform.h"
 #include "tv/testsupport.h"
 
@@ -126,24 +126,16 @@ std::string Name(const std::string& path) {
 class SimTest : public ::testing::Test {
  protected:
   void Serve(SimConfig config) {
-    sim = std::make_unique<FlytecSim>(std::move(config));
-    std::string error;
-    ASSERT_TRUE(sim->Open(&error)) << error;
-    PlatformSetSerialDevice(kPort, sim->device().c_str());
-    thread = std::thread([this] { sim->Serve(); });
+    served = std::make_unique<sim::Served<FlytecSim>>(std::move(config), kPort);
+    ASSERT_TRUE(served->ok()) << served->error();
     ASSERT_TRUE(device.Connect(kPort));
   }
   void TearDown() override {
     device.Close();
-    if (sim) {
-      sim->Stop();
-      thread.join();
-    }
-    PlatformSetSerialDevice(kPort, nullptr);
+    served.reset();
   }
 
-  std::unique_ptr<FlytecSim> sim;
-  std::thread thread;
+  std::unique_ptr<sim::Served<FlytecSim>> served;
   FlytecDevice device;
   tv::test::TempDir dir;
   std::string path = dir.file("nme0001");
@@ -223,13 +215,13 @@ TEST_F(SimTest, UploadedWaypointsArriveAndListBack) {
   }
   ASSERT_TRUE(device.ReadWaypoints(path.c_str()));  // it follows the last upload
   EXPECT_GT(SecondsSince(start), 2 * 0.15);         // the host was held
-  const std::vector<flytec_sim::Upload> uploads = sim->Uploads();
+  const std::vector<flytec_sim::Upload> uploads = served->sim().Uploads();
   ASSERT_EQ(3u, uploads.size());
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(sent[i].sentence, uploads[i].sentence);
     EXPECT_TRUE(uploads[i].checksumOk);
   }
-  EXPECT_EQ(0, sim->HeldBytes());
+  EXPECT_EQ(0, served->sim().HeldBytes());
   ASSERT_EQ(3, device.WaypointCount());
   char name[128];
   ASSERT_TRUE(device.WaypointName(1, name, sizeof name));
@@ -294,7 +286,6 @@ TEST_F(SimTest, CutAndPausedAnswersKeepWhatCameBeforeTheBreak) {
     EXPECT_TRUE(device.DownloadTrack(path.c_str()));
     EXPECT_EQ(c.fixes, device.FixCount());
     TearDown();
-    sim.reset();
   }
 }
 
