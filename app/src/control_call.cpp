@@ -1,5 +1,8 @@
 #include "control_call.h"
 
+#include "report_text.h"
+#include "trackvault/trackvault.h"
+
 namespace tavrel {
 
 bool CallMethod(TvControl* c, const char* name, std::initializer_list<TvVariant> args,
@@ -17,6 +20,39 @@ int32_t CallLong(TvControl* c, const char* name, std::string* error, bool* ok) {
   tv::component::Variant r;
   *ok = CallMethod(c, name, {}, &r, error);
   return r.AsLong();
+}
+
+bool ControlPointAt(TvControl* c, int32_t index, ControlPoint* p, std::string* error) {
+  using tv::component::Variant;
+  return CallMethod(c, "getTrackData",
+                    {Variant(index).value(), Variant(&p->lat).value(), Variant(&p->lon).value(),
+                     Variant(&p->alt).value(), Variant(&p->unixUtc).value()},
+                    nullptr, error);
+}
+
+bool StoreControlTrack(TvControl* c, const char* device, const char* empty, const char* unit,
+                       int32_t* count, std::string* error) {
+  bool ok = false;
+  *count = CallLong(c, "getTrackCount", error, &ok);
+  if (!ok) return false;
+  if (*count <= 0) return *error = empty, false;
+  DeleteTrackAll_TVTK();
+  DeleteWaypointAll_TVTK();
+  SetTimezoneOffset_TVTK(0);  // the points carry UTC times
+  if (!AddTrack_TVTK(1) || !AllocateTrackDataBuffer_TVTK(0, *count)) {
+    return *error = "cannot hold " + std::to_string(*count) + " " + unit, false;
+  }
+  int32_t firstTime = 0;
+  for (int32_t i = 0; i < *count; ++i) {
+    ControlPoint p;
+    if (!ControlPointAt(c, i, &p, error)) return false;
+    if (i == 0) firstTime = p.unixUtc;
+    SetTrackPosition_TVTK(0, i, 1, p.lat, p.lon, p.alt);
+    SetTrackUnixUTC_TVTK(0, i, p.unixUtc);
+  }
+  SetTrackName_TVTK(0, UtcText(firstTime, (std::string(device) + " %Y-%m-%d").c_str()).c_str());
+  UpdateDistance_TVTK(0, 0.0);
+  return true;
 }
 
 }  // namespace tavrel

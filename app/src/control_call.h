@@ -21,6 +21,21 @@ bool CallMethod(TvControl* control, const char* name, std::initializer_list<TvVa
 // call succeeded.
 int32_t CallLong(TvControl* control, const char* name, std::string* error, bool* ok);
 
+// A point of a device control's track, as its getTrackData answers it.
+struct ControlPoint {
+  double lat = 0, lon = 0, alt = 0;  // degrees, degrees, metres
+  int32_t unixUtc = 0;               // seconds
+};
+// getTrackData(index, &lat, &lon, &alt, &time) of a device control.
+bool ControlPointAt(TvControl* control, int32_t index, ControlPoint* point, std::string* error);
+// Replaces the store's tracks and waypoints with the device control's track:
+// its getTrackCount points with UTC times, named `device` and the UTC date of
+// its first point ("SkyTraq 2026-07-14"); *count gets their number. False
+// with the reason in *error: `empty` when there is no point, or that the
+// store cannot hold them (`unit` names them: "points", "fixes").
+bool StoreControlTrack(TvControl* control, const char* device, const char* empty, const char* unit,
+                       int32_t* count, std::string* error);
+
 }  // namespace tavrel
 
 #endif

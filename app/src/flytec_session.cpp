@@ -1,7 +1,6 @@
 #include "flytec_session.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "control_call.h"
 #include "store_text.h"
@@ -14,15 +13,6 @@ using tv::component::Variant;
 
 // The flight list carries the year in two digits.
 constexpr int32_t kCentury = 2000;
-
-std::string UtcDate(int32_t unixSeconds) {
-  const std::time_t t = unixSeconds;
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "Flytec %Y-%m-%d", &tm);
-  return text;
-}
 
 // Receiving of a track: the line feeds received so far; (0, 0) ends it.
 void OnReceiving(void* user, int32_t, const TvVariant* args, int32_t argCount) {
@@ -116,34 +106,7 @@ bool DownloadFlytecFlight(TvControl* c, int32_t flight, DownloadProgress& progre
 }
 
 bool StoreFlytecTrack(TvControl* c, int32_t* fixes, std::string* error) {
-  bool ok = false;
-  const int32_t count = CallLong(c, "getTrackCount", error, &ok);
-  if (!ok) return false;
-  if (count <= 0) return *error = "the flight holds no fixes", false;
-  DeleteTrackAll_TVTK();
-  DeleteWaypointAll_TVTK();
-  SetTimezoneOffset_TVTK(0);  // the fixes carry UTC times
-  if (!AddTrack_TVTK(1) || !AllocateTrackDataBuffer_TVTK(0, count)) {
-    return *error = "cannot hold " + std::to_string(count) + " fixes", false;
-  }
-  int32_t firstTime = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    double lat = 0, lon = 0, alt = 0;
-    int32_t ts = 0;
-    if (!CallMethod(c, "getTrackData",
-                    {Variant(i).value(), Variant(&lat).value(), Variant(&lon).value(),
-                     Variant(&alt).value(), Variant(&ts).value()},
-                    nullptr, error)) {
-      return false;
-    }
-    if (i == 0) firstTime = ts;
-    SetTrackPosition_TVTK(0, i, 1, lat, lon, alt);
-    SetTrackUnixUTC_TVTK(0, i, ts);
-  }
-  SetTrackName_TVTK(0, UtcDate(firstTime).c_str());
-  UpdateDistance_TVTK(0, 0.0);
-  *fixes = count;
-  return true;
+  return StoreControlTrack(c, "Flytec", "the flight holds no fixes", "fixes", fixes, error);
 }
 
 bool StoreFlytecWaypoints(TvControl* c, std::string* error) {

@@ -1,8 +1,6 @@
 #include "skytraq_session.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "component/host.h"
@@ -93,27 +91,6 @@ void OnReceiving(void* user, int32_t, const TvVariant* args, int32_t argCount) {
   if (argCount == 2) static_cast<DownloadProgress*>(user)->Update(args[0].lVal, args[1].lVal);
 }
 
-std::string UtcDate(int32_t unixSeconds) {
-  const std::time_t t = unixSeconds;
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "SkyTraq %Y-%m-%d", &tm);
-  return text;
-}
-
-struct Point {
-  double lat = 0, lon = 0, alt = 0;
-  int32_t ts = 0;
-};
-
-bool PointAt(TvControl* c, int32_t dno, Point* p, std::string* error) {
-  return CallMethod(c, "getTrackData",
-                    {Variant(dno).value(), Variant(&p->lat).value(), Variant(&p->lon).value(),
-                     Variant(&p->alt).value(), Variant(&p->ts).value()},
-                    nullptr, error);
-}
-
 bool StoreWaypoints(TvControl* c, std::string* error) {
   bool ok = false;
   const int32_t count = CallLong(c, "getPoiCount", error, &ok);
@@ -124,8 +101,8 @@ bool StoreWaypoints(TvControl* c, std::string* error) {
     Variant index, name;
     if (!CallMethod(c, "getPoiDataNumber", {Variant(pno).value()}, &index, error)) return false;
     if (!CallMethod(c, "getPoiNameStr", {Variant(pno).value()}, &name, error)) return false;
-    Point p;
-    if (!PointAt(c, index.AsLong(), &p, error)) return false;
+    ControlPoint p;
+    if (!ControlPointAt(c, index.AsLong(), &p, error)) return false;
     // "Sat Aug 21 23:59:47 1999\n": the whole text as the comment, and
     // without its weekday (so that it fits) as the waypoint's name.
     std::string text = name.AsText();
@@ -175,27 +152,10 @@ std::string SectorNote(const SkyTraqRequest& request, const SkyTraqOutcome& outc
 }
 
 bool StoreDownload(TvControl* c, std::string* error) {
-  bool ok = false;
-  const int32_t count = CallLong(c, "getTrackCount", error, &ok);
-  if (!ok) return false;
-  if (count <= 0) return *error = "the logger's log holds no points", false;
-  DeleteTrackAll_TVTK();
-  DeleteWaypointAll_TVTK();
-  SetTimezoneOffset_TVTK(0);  // the points carry UTC times
-  if (!AddTrack_TVTK(1) || !AllocateTrackDataBuffer_TVTK(0, count)) {
-    return *error = "cannot hold " + std::to_string(count) + " points", false;
-  }
-  Point first;
-  for (int32_t i = 0; i < count; ++i) {
-    Point p;
-    if (!PointAt(c, i, &p, error)) return false;
-    if (i == 0) first = p;
-    SetTrackPosition_TVTK(0, i, 1, p.lat, p.lon, p.alt);
-    SetTrackUnixUTC_TVTK(0, i, p.ts);
-  }
-  SetTrackName_TVTK(0, UtcDate(first.ts).c_str());
-  UpdateDistance_TVTK(0, 0.0);
-  return StoreWaypoints(c, error);
+  int32_t count = 0;
+  return StoreControlTrack(c, "SkyTraq", "the logger's log holds no points", "points", &count,
+                           error) &&
+         StoreWaypoints(c, error);
 }
 
 bool EraseSkyTraqLog(TvControl* c, const SkyTraqRequest& request, std::string* error) {
