@@ -16,6 +16,7 @@
 #include "command.h"
 #include "map_overlay.h"
 #include "panframe/panframe.h"
+#include "report_text.h"
 #include "tilecanvas/tilecanvas.h"
 #include "trackfiles.h"
 #include "tv/dib.h"
@@ -69,7 +70,9 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   used = 0;
   if (std::sscanf(zoom.c_str(), "%lf%n", &o->zoom, &used) != 1 ||
       used != static_cast<int>(zoom.size()) || !(o->zoom >= kMinZoom && o->zoom <= kMaxZoom))
-    return *error = "--zoom wants a factor from 0.01 to 100", false;
+    return *error = "--zoom wants a factor from " + tavrel::Number(kMinZoom, 2) + " to " +
+                    tavrel::Number(kMaxZoom, 0),
+           false;
   used = 0;
   if (std::sscanf(size.c_str(), "%dx%d%n", &o->width, &o->height, &used) != 2 ||
       used != static_cast<int>(size.size()) || o->width < 16 || o->height < 16 || o->width > 8192 ||
