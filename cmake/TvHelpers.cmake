@@ -65,23 +65,30 @@ function(tv_library)
     add_test(NAME ${TV_NAME}.exports_match_def
       COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${TV_NAME}> -DDEF=${def}
               -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+    set_tests_properties(${TV_NAME}.exports_match_def PROPERTIES LABELS unit)
   endif()
 endfunction()
 
 # tv_test(NAME <name> SOURCES ... [LINK ...] [INCLUDES ...] [DEFINES ...]
-#         [DEPENDS ...] [TZ <zone>])
+#         [DEPENDS ...] [TZ <zone>] [LABEL <label>])
 # A GoogleTest program; every case gets a fixed TZ (UTC unless named) so that
 # no test depends on the machine's zone, and the two data folders' paths.
 # INCLUDES are private include folders (a library's src/ for its internal
 # seams), DEFINES private compile definitions, DEPENDS targets built first
-# (a shared object the test loads itself).
+# (a shared object the test loads itself). LABEL sorts the cases for
+# `ctest -L`: "unit" (the default: in-process, quick), "cli" (runs tavrel),
+# "device" (runs tavrel or a control against a simulator), "sweep" (the
+# analysis accuracy sweep).
 function(tv_test)
-  cmake_parse_arguments(TV "" "NAME;TZ" "SOURCES;LINK;INCLUDES;DEFINES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(TV "" "NAME;TZ;LABEL" "SOURCES;LINK;INCLUDES;DEFINES;DEPENDS" ${ARGN})
   if(NOT TV_BUILD_TESTS)
     return()
   endif()
   if(NOT TV_TZ)
     set(TV_TZ UTC)
+  endif()
+  if(NOT TV_LABEL)
+    set(TV_LABEL unit)
   endif()
   add_executable(${TV_NAME} ${TV_SOURCES})
   target_link_libraries(${TV_NAME} PRIVATE ${TV_LINK} tv_testsupport GTest::gtest GTest::gtest_main)
@@ -95,7 +102,8 @@ function(tv_test)
     TEST_PREFIX "${TV_NAME}/"
     PROPERTIES
       ENVIRONMENT "TZ=${TV_TZ};TV_TEST_DATA=${TV_TEST_DATA_DIR};TV_SHARED_DATA=${TV_SHARED_DATA_DIR}"
-               TIMEOUT 300)
+               TIMEOUT 300
+               LABELS ${TV_LABEL})
 endfunction()
 
 # tv_bench(NAME <name> SOURCES ... [LINK ...])

@@ -37,5 +37,6 @@ if(TV_BUILD_TESTS)
             -DGENERATOR=${CMAKE_GENERATOR} -DC_COMPILER=${CMAKE_C_COMPILER}
             "-DC_FLAGS=${CMAKE_C_FLAGS}" "-DLINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckInstall.cmake)
-  set_tests_properties(install.consumer_builds_with_pkg_config_and_cmake PROPERTIES TIMEOUT 300)
+  set_tests_properties(install.consumer_builds_with_pkg_config_and_cmake PROPERTIES TIMEOUT 300
+                       LABELS install)
 endif()

@@ -1,6 +1,5 @@
 // Every Panframe, Tilecanvas and Pixload export under a refused allocation.
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "panframe/panframe.h"
 #include "pixload/pixload.h"
 #include "tilecanvas/tilecanvas.h"
+#include "tv/font_caches.h"
 
 namespace tv::test {
 namespace {
@@ -127,8 +127,7 @@ class FontCaches : public ::testing::Environment {
     if (g_canvas.cr) cairo_destroy(g_canvas.cr);
     if (g_canvas.surface) cairo_surface_destroy(g_canvas.surface);
     g_canvas = Canvas{};
-    cairo_debug_reset_static_data();
-    FcFini();
+    tv::test::ReleaseFontCaches();
   }
 };
 const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);

@@ -13,15 +13,17 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "analyse_report.h"
 #include "command.h"
-#include "json_text.h"
-#include "ordered_jobs.h"
-#include "report_text.h"
+#include "host/analysis/analyse_report.h"
+#include "host/analysis/ordered_jobs.h"
+#include "host/files/output_file.h"
+#include "host/pictures/analyse_chart.h"
+#include "host/text/json_text.h"
+#include "host/text/report_text.h"
+#include "option_numbers.h"
 #include "soarscope/soarscope.h"
 
 namespace {
@@ -46,9 +48,12 @@ struct Options {
   bool exact = false;
 };
 
-bool ParseInt(const std::string& text, int32_t* out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), *out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+// A whole number from min to max into *out.
+bool ParseInt(const std::string& text, long min, long max, int32_t* out) {
+  long value = 0;
+  if (!tavrel::ParseNumber(text, min, max, &value)) return false;
+  *out = static_cast<int32_t>(value);
+  return true;
 }
 
 bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
@@ -85,12 +90,11 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   }
   if (!o->svg.empty() && (o->svg == o->png || tavrel::SameFile(o->svg, o->png)))
     return *error = "--svg and --png name one file: give each its own", false;
-  if (!track.empty() && (!ParseInt(track, &o->track) || o->track < 0))
+  if (!track.empty() && !ParseInt(track, 0, INT32_MAX, &o->track))
     return *error = "--track wants a track index from 0", false;
-  if (!segment.empty() && (!ParseInt(segment, &o->segment) || o->segment < 1))
+  if (!segment.empty() && !ParseInt(segment, 1, INT32_MAX, &o->segment))
     return *error = "--segment wants a segment number from 1", false;
-  if (!jobs.empty() &&
-      (!ParseInt(jobs, &o->jobs) || o->jobs < 1 || o->jobs > tavrel::kMaxWorkers)) {
+  if (!jobs.empty() && !ParseInt(jobs, 1, tavrel::kMaxWorkers, &o->jobs)) {
     return *error = "-j wants a number of flights at once from 1 to " +
                     std::to_string(tavrel::kMaxWorkers),
            false;
@@ -237,13 +241,6 @@ std::string JsonError(const std::string& file, const std::string& error) {
   return "{\"file\": " + JsonString(file) + ", \"error\": " + JsonString(error) + "}";
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
-}
-
 // Reads and analyses one flight; false with a one-line reason in *error
 // when it cannot be read.
 bool Analyse(const Options& o, const std::string& file, AnalysisReport* report,
@@ -268,11 +265,12 @@ bool WriteOut(const std::string& text) {
 }
 
 int WritePictures(const Options& o, const AnalysisReport& report) {
-  if (!o.svg.empty() && !WriteText(o.svg, tavrel::AnalysisSvg(report))) {
-    return tavrel::Fail("cannot write '" + o.svg + "'");
+  std::string error;
+  if (!o.svg.empty() && !tavrel::WriteWholeFile(o.svg, tavrel::AnalysisSvg(report), &error)) {
+    return tavrel::Fail("cannot write '" + o.svg + "': " + error);
   }
-  if (!o.png.empty() && !tavrel::WriteAnalysisPng(report, o.png)) {
-    return tavrel::Fail("cannot write '" + o.png + "'");
+  if (!o.png.empty() && !tavrel::WriteAnalysisPng(report, o.png, &error)) {
+    return tavrel::Fail("cannot write '" + o.png + "': " + error);
   }
   return 0;
 }

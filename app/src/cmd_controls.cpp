@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command.h"
-#include "controls_host.h"
+#include "host/devices/controls_host.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "command.h"
-#include "kml_timed.h"
-#include "trackfiles.h"
+#include "host/files/kml_tracks.h"
+#include "host/files/trackfiles.h"
 #include "trackvault/trackvault.h"
 
 namespace {

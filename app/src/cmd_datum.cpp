@@ -10,7 +10,8 @@
 
 #include "command.h"
 #include "geoshift/geoshift.h"
-#include "report_text.h"
+#include "host/text/report_text.h"
+#include "option_numbers.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ struct Position {
   double height;     // metres
 };
 
-// Reads one finite number that fills the whole text.
-bool ParseNumber(const std::string& text, double* value) {
-  const char* end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, *value);
-  return r.ec == std::errc() && r.ptr == end && std::isfinite(*value);
-}
-
 // LAT LON [HEIGHT]: latitude within +-90 degrees; height 0 when left out.
 bool ParsePosition(const std::vector<std::string>& fields, Position* p, std::string* error) {
   if (fields.size() < 2 || fields.size() > 3) {
@@ -61,8 +55,9 @@ bool ParsePosition(const std::vector<std::string>& fields, Position* p, std::str
     return false;
   }
   p->height = 0.0;
-  if (!ParseNumber(fields[0], &p->latitude) || !ParseNumber(fields[1], &p->longitude) ||
-      (fields.size() == 3 && !ParseNumber(fields[2], &p->height))) {
+  if (!tavrel::ParseNumber(fields[0], &p->latitude) ||
+      !tavrel::ParseNumber(fields[1], &p->longitude) ||
+      (fields.size() == 3 && !tavrel::ParseNumber(fields[2], &p->height))) {
     *error = "not a number in '" + fields[0] + " " + fields[1] +
              (fields.size() == 3 ? " " + fields[2] : "") + "'";
     return false;

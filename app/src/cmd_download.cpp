@@ -6,12 +6,13 @@
 #include <string>
 
 #include "command.h"
-#include "controls_host.h"
-#include "download_progress.h"
 #include "flytec_commands.h"
+#include "host/devices/controls_host.h"
+#include "host/devices/download_progress.h"
+#include "host/devices/skytraq_session.h"
+#include "host/files/trackfiles.h"
+#include "option_numbers.h"
 #include "port_option.h"
-#include "skytraq_session.h"
-#include "trackfiles.h"
 #include "trackvault/trackvault.h"
 
 namespace {

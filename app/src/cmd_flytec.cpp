@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "command.h"
-#include "controls_host.h"
-#include "download_progress.h"
 #include "flytec_commands.h"
-#include "flytec_session.h"
+#include "host/devices/controls_host.h"
+#include "host/devices/download_progress.h"
+#include "host/devices/flytec_session.h"
+#include "host/files/trackfiles.h"
+#include "option_numbers.h"
 #include "port_option.h"
-#include "trackfiles.h"
 #include "trackvault/trackvault.h"
 
 namespace tavrel {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "command.h"
-#include "json_text.h"
-#include "report_text.h"
-#include "store_time.h"
-#include "trackfiles.h"
+#include "host/files/store_time.h"
+#include "host/files/trackfiles.h"
+#include "host/text/json_text.h"
+#include "host/text/report_text.h"
 #include "trackvault/trackvault.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // flight is coloured by climb and sink, with its take-offs, landings and
 // numbered climbs, a legend and a scale bar.
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "analyse_report.h"
 #include "command.h"
-#include "map_overlay.h"
+#include "host/analysis/analyse_report.h"
+#include "host/files/trackfiles.h"
+#include "host/pictures/map_overlay.h"
+#include "host/pictures/png_file.h"
+#include "host/text/report_text.h"
+#include "option_numbers.h"
 #include "panframe/panframe.h"
-#include "report_text.h"
 #include "tilecanvas/tilecanvas.h"
-#include "trackfiles.h"
 #include "tv/dib.h"
 
 namespace {
@@ -42,6 +43,8 @@ struct LatLon {
 // The zoom factors the view takes: beyond them a map is a blur of one tile's
 // pixels or a speck.
 constexpr double kMinZoom = 0.01, kMaxZoom = 100.0;
+// The sides of the picture, pixels.
+constexpr long kMinSide = 16, kMaxSide = 8192;
 // A flight of one place (one point, or all of them where it stood) gets a
 // view at least this many degrees of latitude across, about a kilometre.
 constexpr double kMinViewDegrees = 0.01;
@@ -60,24 +63,26 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
     if (!input->empty() && tavrel::SameFile(o->out, *input))
       return *error = "'" + o->out + "' is the file read with it: name another picture", false;
   }
-  int used = 0;  // characters sscanf took: all of them, or the value is refused
   if (!center.empty()) {
-    o->hasCenter = std::sscanf(center.c_str(), "%lf,%lf%n", &o->lat, &o->lon, &used) == 2 &&
-                   used == static_cast<int>(center.size()) && std::fabs(o->lat) <= 90 &&
+    const std::vector<std::string_view> f = tavrel::SplitFields(center, ',');
+    o->hasCenter = f.size() == 2 && tavrel::ParseNumber(f[0], &o->lat) &&
+                   tavrel::ParseNumber(f[1], &o->lon) && std::fabs(o->lat) <= 90 &&
                    std::fabs(o->lon) <= 180;
     if (!o->hasCenter) return *error = "--center wants LAT,LON", false;
   }
-  used = 0;
-  if (std::sscanf(zoom.c_str(), "%lf%n", &o->zoom, &used) != 1 ||
-      used != static_cast<int>(zoom.size()) || !(o->zoom >= kMinZoom && o->zoom <= kMaxZoom))
+  if (!tavrel::ParseNumber(zoom, &o->zoom) || !(o->zoom >= kMinZoom && o->zoom <= kMaxZoom))
     return *error = "--zoom wants a factor from " + tavrel::Number(kMinZoom, 2) + " to " +
                     tavrel::Number(kMaxZoom, 0),
            false;
-  used = 0;
-  if (std::sscanf(size.c_str(), "%dx%d%n", &o->width, &o->height, &used) != 2 ||
-      used != static_cast<int>(size.size()) || o->width < 16 || o->height < 16 || o->width > 8192 ||
-      o->height > 8192)
-    return *error = "--size wants WxH, 16 to 8192 pixels a side", false;
+  const std::vector<std::string_view> wh = tavrel::SplitFields(size, 'x');
+  long width = 0, height = 0;
+  if (wh.size() != 2 || !tavrel::ParseNumber(wh[0], kMinSide, kMaxSide, &width) ||
+      !tavrel::ParseNumber(wh[1], kMinSide, kMaxSide, &height))
+    return *error = "--size wants WxH, " + std::to_string(kMinSide) + " to " +
+                    std::to_string(kMaxSide) + " pixels a side",
+           false;
+  o->width = static_cast<int>(width);
+  o->height = static_cast<int>(height);
   return true;
 }
 
@@ -202,16 +207,13 @@ int Map(const tavrel::Args& in) {
     FrameTrack(o, track);
   }
   const double scaleMetres = ok ? DrawOverlay(cr, o, flight) : 0.0;
-  if (ok && cairo_surface_write_to_png(surface, o.out.c_str()) != CAIRO_STATUS_SUCCESS) {
+  if (ok && !tavrel::WritePngFile(surface, o.out, &error)) {
     ok = false;
-    error = "cannot write '" + o.out + "'";
+    error = "cannot write '" + o.out + "': " + error;
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  // The font caches live until the program ends; empty them so that leak
-  // checkers see only what was ours.
-  cairo_debug_reset_static_data();
-  FcFini();
+  tavrel::ReleaseFontCaches();
   if (!ok) return tavrel::Fail(error);
   std::printf("%s: %dx%d%s", o.out.c_str(), o.width, o.height, o.map.empty() ? "" : ", map");
   if (!track.empty()) std::printf(", track, %zu climbs", flight.climbs.size());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command.h"
+#include "option_numbers.h"
 #include "terrameter/terrameter.h"
 
 namespace {
@@ -25,19 +26,12 @@ struct Turnpoint {
 // Two or three comma-separated numbers and nothing else.
 bool ParseTurnpoint(const std::string& text, Turnpoint* tp) {
   double v[3] = {0, 0, kDefaultRadius};
-  const char* at = text.c_str();
-  int n = 0;
-  for (;;) {
-    char* end = nullptr;
-    v[n++] = std::strtod(at, &end);
-    if (end == at) return false;
-    if (*end == '\0') break;
-    if (*end != ',' || n == 3) return false;
-    at = end + 1;
+  const std::vector<std::string_view> fields = tavrel::SplitFields(text, ',');
+  if (fields.size() < 2 || fields.size() > 3) return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!tavrel::ParseNumber(fields[i], &v[i])) return false;
   }
-  if (n < 2 || !(std::fabs(v[0]) <= 90.0) || !(std::fabs(v[1]) <= 360.0) || !(v[2] >= 0.0)) {
-    return false;
-  }
+  if (!(std::fabs(v[0]) <= 90.0) || !(std::fabs(v[1]) <= 360.0) || !(v[2] >= 0.0)) return false;
   *tp = {v[0], v[1], v[2]};
   return true;
 }

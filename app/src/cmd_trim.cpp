@@ -6,7 +6,7 @@
 #include <string>
 
 #include "command.h"
-#include "trackfiles.h"
+#include "host/files/trackfiles.h"
 #include "trackvault/trackvault.h"
 
 namespace {

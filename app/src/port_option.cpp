@@ -1,7 +1,6 @@
 #include "port_option.h"
 
-#include <cstdlib>
-
+#include "option_numbers.h"
 #include "tv/platform.h"
 
 namespace tavrel {
@@ -12,14 +11,6 @@ constexpr int16_t kDevicePort = 1;
 constexpr long kMaxPort = 32767;
 
 }  // namespace
-
-bool ParseNumber(const std::string& text, long min, long max, long* value) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || v < min || v > max) return false;
-  *value = v;
-  return true;
-}
 
 bool TakeSerialPort(Args& args, SerialPortOption* port, std::string* error) {
   const std::string number = TakeOption(args, "--port");

@@ -20,9 +20,6 @@ struct SerialPortOption {
 // one-line reason in *error.
 bool TakeSerialPort(Args& args, SerialPortOption* port, std::string* error);
 
-// A whole decimal number from min to max.
-bool ParseNumber(const std::string& text, long min, long max, long* value);
-
 }  // namespace tavrel
 
 #endif

@@ -3,6 +3,8 @@
 // (--exact), the JSON, SVG and PNG forms of both, a noisy generated flight,
 // the worked task example, and a clear failure for bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,7 @@
 namespace {
 
 using tavrel::test::FailedWithOneLine;
+using tavrel::test::InZone;
 using tavrel::test::kSample;
 using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
@@ -192,12 +195,34 @@ TEST(TavrelAnalyseTest, PicturesOfAnyFileNameAndUnwritablePictures) {
             std::string::npos);
   EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0) << "well-formed";
   EXPECT_EQ(tavrel::test::ReadPng(png).width, 1000);
+  // Pictures are written as every file is: into a replacement put in place
+  // when whole, so a FIFO is refused instead of blocking, and a link keeps
+  // leading to the picture.
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string behind = dir.write("behind", "old"), link = dir.file("link");
+  ASSERT_EQ(::symlink(behind.c_str(), link.c_str()), 0);
   for (const char* option : {" --svg ", " --png "}) {
     SCOPED_TRACE(option);
     const std::string missing = dir.file("no/such/folder/flight");
-    r = Tavrel("analyse " + kSample + option + missing);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("tavrel: cannot write '" + missing + "'"), std::string::npos) << r.out;
+    const std::pair<std::string, std::string> failures[] = {
+        {missing, "no such file or directory"},
+        {fifo, "not a regular file"},
+    };
+    for (const auto& [target, reason] : failures) {
+      SCOPED_TRACE(target);
+      // The report is printed before the picture is written.
+      r = Tavrel("analyse " + kSample + option + target);
+      EXPECT_EQ(r.status, 1);
+      const std::string line = "\ntavrel: cannot write '" + target + "': " + reason + "\n";
+      EXPECT_EQ(r.out.size() - r.out.rfind(line), line.size()) << r.out;
+    }
+    r = Tavrel("analyse " + kSample + option + link);
+    ASSERT_EQ(r.status, 0) << r.out;
+    struct stat st;
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(tv::test::ReadFile(behind), "old");
   }
 }
 
@@ -272,7 +297,7 @@ TEST(TavrelAnalyseTest, EveryFlightFormatGivesTheSameAnalysisInUtc) {
   for (const auto& [ext, lossless] : {std::pair{".igc", true}, {".tvk", true}, {".pot", false}}) {
     SCOPED_TRACE(ext);
     const std::string file = dir.file(std::string("flight") + ext);
-    ASSERT_EQ(Tavrel("convert " + kSample + " " + file, "America/Los_Angeles").status, 0);
+    ASSERT_EQ(Tavrel("convert " + kSample + " " + file, InZone("America/Los_Angeles")).status, 0);
     const RunResult text = Tavrel("analyse " + file);
     ASSERT_EQ(text.status, 0) << text.out;
     EXPECT_NE(text.out.find("time      2026-07-14 10:30:00 to 11:56:40 UTC, 1:26:40"),

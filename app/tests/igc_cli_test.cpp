@@ -12,6 +12,7 @@
 namespace {
 
 using tavrel::test::FailedWithOneLine;
+using tavrel::test::InZone;
 using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
 
@@ -54,7 +55,7 @@ TEST(TavrelIgcTest, TimesAreUtcInAnyZone) {
   if (!std::filesystem::exists("/usr/share/zoneinfo/Asia/Tokyo")) GTEST_SKIP() << "no zone data";
   for (const char* zone : {"UTC", "Asia/Tokyo", "America/New_York"}) {
     SCOPED_TRACE(zone);
-    RunResult info = Tavrel("info " + Quoted(file), zone);
+    RunResult info = Tavrel("info " + Quoted(file), InZone(zone));
     ASSERT_EQ(0, info.status) << info.out;
     EXPECT_NE(std::string::npos,
               info.out.find("time      2009-11-06 23:48:08 to 2009-11-07 04:08:30 UTC"))

@@ -76,7 +76,7 @@ TEST(TavrelInfoConvert, BadInputGivesOneLineAndFailure) {
       {"convert " + kSample + " " + fifo("out.tvk"),
        "cannot write '" + dir.file("out.tvk") + "': not a regular file"},
       {"convert " + kSample + " " + dir.file("none/out.igc"),
-       "cannot write '" + dir.file("none/out.igc") + "' as an IGC file"},
+       "cannot write '" + dir.file("none/out.igc") + "': no such file or directory"},
       {"info " + dir.write("empty.tvk", ""), "the file is empty"},
       {"info " + dir.write("bad.tvk", "TAVREX and more bytes"), "not a valid native track file"},
       {"info " + dir.write("bad.igc", "nothing here\r\n"), "not a valid IGC file"},

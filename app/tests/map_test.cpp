@@ -3,6 +3,7 @@
 // options give one line, a failure status and no picture.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -408,6 +409,8 @@ TEST(TavrelMapTest, BadOptionsGiveAFailureAndNoPicture) {
   tv::test::TempDir dir;
   const std::string out = " --out " + dir.file("view.png");
   const std::string flight = " --track " + kSample;
+  const std::string fifo = dir.file("pipe.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::string args, message;
   } cases[] = {
@@ -432,6 +435,9 @@ TEST(TavrelMapTest, BadOptionsGiveAFailureAndNoPicture) {
       {"map --track " + dir.write("flight.txt", "x") + out, "not a track file this program reads"},
       {"map --map " + dir.write("m_MapInfoFile.dat", "not a map\n") + out,
        "cannot load or draw the map"},
+      {"map" + flight + " --out " + dir.file("none/view.png"),
+       "cannot write '" + dir.file("none/view.png") + "': no such file or directory"},
+      {"map" + flight + " --out " + fifo, "cannot write '" + fifo + "': not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

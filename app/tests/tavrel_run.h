@@ -3,9 +3,14 @@
 #define TAVREL_TESTS_TAVREL_RUN_H
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,29 +21,56 @@ namespace tavrel::test {
 inline const std::string kSample = std::string(TAVREL_SOURCE_DIR) + "/examples/sample.igc";
 
 struct RunResult {
-  int status;       // exit status, -1 when the program did not exit normally
-  std::string out;  // standard output followed by standard error
+  int status = -1;  // exit status, -1 when the program did not exit normally
+  std::string out;  // standard output, followed by standard error unless kept apart
+  std::string err;  // standard error when kept apart
+  double seconds = 0;
 };
 
-// Runs a shell command; standard error joins standard output.
-inline RunResult Shell(const std::string& command) {
-  const std::string cmd = "{ " + command + "\n} 2>&1";
-  RunResult r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+struct RunOptions {
+  std::string zone;       // TZ of the run; "" keeps the test's own
+  std::string dataHome;   // XDG_DATA_HOME of the run (where the registry lies); "" keeps it
+  bool errApart = false;  // standard error in .err instead of after .out
+};
+
+// A run in the time zone `zone`.
+inline RunOptions InZone(const std::string& zone) {
+  RunOptions o;
+  o.zone = zone;
+  return o;
+}
+
+// Runs a shell command; standard error joins standard output unless kept
+// apart.
+inline RunResult Shell(const std::string& command, bool errApart = false) {
+  char errPath[] = "/tmp/tavrel_errXXXXXX";
+  if (errApart) ::close(::mkstemp(errPath));
+  const std::string cmd =
+      "{ " + command + "\n} " + (errApart ? "2>" + std::string(errPath) : std::string("2>&1"));
+  RunResult r;
+  const auto start = std::chrono::steady_clock::now();
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (errApart) {
+    std::ifstream err(errPath, std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    ::unlink(errPath);
+  }
   return r;
 }
 
-// Runs "tavrel ARGS" (in the time zone `zone` when one is named); standard
-// error joins standard output.
-inline RunResult Tavrel(const std::string& args, const std::string& zone = "") {
-  std::string cmd = zone.empty() ? std::string() : "TZ=" + zone + " ";
-  return Shell(cmd + std::string(TAVREL_EXE) + " " + args);
+// Runs "tavrel ARGS" as a user does.
+inline RunResult Tavrel(const std::string& args, const RunOptions& o = {}) {
+  std::string env;
+  if (!o.zone.empty()) env += "TZ='" + o.zone + "' ";
+  if (!o.dataHome.empty()) env += "XDG_DATA_HOME='" + o.dataHome + "' ";
+  return Shell(env + std::string(TAVREL_EXE) + " " + args, o.errApart);
 }
 
 // The text as one word of the shell, whatever its bytes.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fuzz_input_file.h"
-#include "gpx_reader.h"
+#include "host/files/gpx_reader.h"
+#include "host/files/store_routes.h"
 #include "store/track_store.h"
-#include "store_routes.h"
 #include "trackvault/trackvault.h"
 #include "tv/platform.h"
 

@@ -72,7 +72,7 @@ class DownloadTest : public ::testing::Test {
 };
 
 TEST_F(DownloadTest, BringsTheLogHomeInEachFormatWithoutRegisteringFirst) {
-  SimProcess sim({"--igc", flight_});
+  LoggerSimulator sim({"--igc", flight_});
   for (const std::string ext : {".igc", ".tvk", ".kml", ".pot"}) {
     SCOPED_TRACE(ext);
     const RunResult r = Tavrel(Download(sim.device(), "out" + ext), data_);
@@ -100,7 +100,7 @@ TEST_F(DownloadTest, BringsTheLogHomeInEachFormatWithoutRegisteringFirst) {
 }
 
 TEST_F(DownloadTest, SectorBySectorGivesTheSameFile) {
-  SimProcess sim({"--igc", flight_});
+  LoggerSimulator sim({"--igc", flight_});
   ASSERT_EQ(Tavrel(Download(sim.device(), "one.igc"), data_).status, 0);
   const RunResult r = Tavrel(Download(sim.device(), "sectors.igc", "--by-sector"), data_);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -113,7 +113,7 @@ TEST_F(DownloadTest, PointsOfInterestBecomeWaypointsNamedByTheirTime) {
   for (int i = 0; i < 20; ++i) fixes.push_back({47.0, 8.0 + i * 1e-4, 500, start + i, i == 10});
   const std::vector<uint8_t> image = skytraq_sim::EncodeLog(fixes);
   const std::string imagePath = dir_.write("log.bin", std::string(image.begin(), image.end()));
-  SimProcess sim({"--image", imagePath});
+  LoggerSimulator sim({"--image", imagePath});
   const RunResult r = Tavrel(Download(sim.device(), "poi.tvk"), data_);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "downloaded 20 points, 1 points of interest -> " + dir_.file("poi.tvk") + "\n");
@@ -126,7 +126,7 @@ TEST_F(DownloadTest, PointsOfInterestBecomeWaypointsNamedByTheirTime) {
 }
 
 TEST_F(DownloadTest, EraseEmptiesTheLogAfterTheFileIsWritten) {
-  SimProcess sim({"--igc", flight_});
+  LoggerSimulator sim({"--igc", flight_});
   const RunResult r = Tavrel(Download(sim.device(), "kept.igc", "--erase"), data_);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("erased the logger's log\n"), std::string::npos);
@@ -163,7 +163,7 @@ TEST_F(DownloadTest, FailuresExitWithOneLineNamingThemAndWriteNothing) {
     SCOPED_TRACE(c.message);
     std::vector<std::string> options{"--igc", flight_};
     options.insert(options.end(), c.sim.begin(), c.sim.end());
-    SimProcess sim(options);
+    LoggerSimulator sim(options);
     const RunResult r = Tavrel(Download(sim.device(), "failed.igc", c.more), data_);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(LastLine(r.err), c.message) << r.err;

@@ -9,43 +9,34 @@
 #include <cstdint>
 
 #include "store/track_records.h"
+#include "trackvault/native_layout.h"
 
 namespace tv::native {
 
 static_assert(std::endian::native == std::endian::little,
               "records are read and written as they lie in memory: little-endian only");
 
-constexpr char kMagic[] = "TAVREL";
-constexpr size_t kMagicLength = 6;
-constexpr int32_t kVersionWritten = 8;
+constexpr char kMagic[] = TVTK_FILE_MAGIC;
+constexpr size_t kMagicLength = sizeof kMagic - 1;
+constexpr int32_t kVersionWritten = TVTK_FILE_VERSION;
+
+// The header and route header as published to hosts.
+using TrackFileHeader = TvtkFileHeader;
+using TrackFileRouteHeader = TvtkFileRouteHeader;
+// The store keeps waypoints and route points as the file lays them out.
+static_assert(sizeof(Waypoint) == sizeof(TvtkFileWaypoint) &&
+              offsetof(Waypoint, dst) == offsetof(TvtkFileWaypoint, dst) &&
+              offsetof(Waypoint, id) == offsetof(TvtkFileWaypoint, id) &&
+              offsetof(Waypoint, comment) == offsetof(TvtkFileWaypoint, comment));
+static_assert(kNameSize == TVTK_FILE_ID_SIZE && kCommentSize == TVTK_FILE_COMMENT_SIZE);
 
 #pragma pack(push, 1)
-struct TrackFileHeader {
-  char magic[16];  // "TAVREL", NUL, zeros
-  int32_t version;
-  uint32_t trackOffset;  // bytes from the file start; 0: no section
-  uint32_t waypointOffset;
-  uint32_t routeOffset;
-  uint8_t reserved[72];
-  int32_t timezoneOffset;  // seconds, read from version 3 on
-};
-static_assert(sizeof(TrackFileHeader) == 108);
-static_assert(offsetof(TrackFileHeader, version) == 16 &&
-              offsetof(TrackFileHeader, timezoneOffset) == 104);
-
 struct TrackFileTrackHeader {
   char name[kNameSize];
   int32_t pointCount;
   int32_t segmentCount;
 };
 static_assert(sizeof(TrackFileTrackHeader) == 32);
-
-struct TrackFileRouteHeader {
-  int32_t pointCount;
-  char name[kCommentSize];
-  uint32_t reserved;
-};
-static_assert(sizeof(TrackFileRouteHeader) == 72);
 #pragma pack(pop)
 
 // Record sizes of a file version (bytes).
