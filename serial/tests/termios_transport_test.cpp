@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "tv/platform.h"
 #include "tvserial/serial_port.h"
@@ -113,6 +115,27 @@ TEST_F(TermiosTest, ReadsWaitForTheirTimeoutsAndQueuedInputIsPurged) {
   EXPECT_EQ(port.ReadByte(0), -1);
   DeviceSends("\x7F");
   EXPECT_EQ(port.ReadByte(500), 0x7F);
+}
+
+TEST_F(TermiosTest, WriteHeldByXoffEndsAtItsDeadline) {
+  SerialPort port;
+  ASSERT_TRUE(port.Open(kPort, 38400, true));
+  // XOFF stops the port's output; the byte after it arrives once the
+  // terminal has taken the XOFF.
+  DeviceSends("\x13M");
+  ASSERT_EQ(port.ReadByte(1000), 'M');
+
+  const std::vector<uint8_t> bytes(64, 0x55);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto write = std::async(std::launch::async, [&] {
+    return port.WriteBlock(bytes.data(), static_cast<int32_t>(bytes.size()));
+  });
+  const auto deadline = std::chrono::milliseconds(tvserial::kWriteGraceMs + 1000);
+  ASSERT_EQ(write.wait_for(deadline), std::future_status::ready)
+      << "the write is still held by XOFF";
+  EXPECT_LT(write.get(), static_cast<int32_t>(bytes.size()));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(tvserial::kWriteGraceMs));
 }
 
 TEST_F(TermiosTest, MissingOrOrdinaryFileDoesNotOpen) {
