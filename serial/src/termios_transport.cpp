@@ -79,7 +79,7 @@ class TermiosTransport final : public SerialTransport {
     const int flags = ::fcntl(fd_, F_GETFL);
     // The lock first: a port another holder has keeps that holder's flag.
     if (!::isatty(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd_, TIOCEXCL) != 0 ||
-        flags < 0) {
+        flags < 0 || ::tcgetattr(fd_, &original_) != 0) {
       ::close(fd_);
       fd_ = -1;
       return false;
@@ -174,8 +174,11 @@ class TermiosTransport final : public SerialTransport {
     return done > 0 ? done : -1;
   }
 
+  // Puts back the settings the device had before Open, so that the next
+  // user of the port finds it as it was.
   void Close() override {
     if (fd_ < 0) return;
+    ::tcsetattr(fd_, TCSANOW, &original_);
     // The exclusive flag outlives this descriptor on a terminal that stays
     // open elsewhere (a pseudo-terminal's other side); lift it first.
     ::ioctl(fd_, TIOCNXCL);
@@ -194,7 +197,8 @@ class TermiosTransport final : public SerialTransport {
   }
 
   int fd_ = -1;
-  int32_t baud_ = 0;  // the speed set last, bits per second
+  termios original_{};  // the device's settings when it was opened
+  int32_t baud_ = 0;    // the speed set last, bits per second
 };
 
 }  // namespace

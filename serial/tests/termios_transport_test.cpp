@@ -76,6 +76,32 @@ TEST_F(TermiosTest, OpenAppliesRaw8N1AtTheSpeed) {
   }
 }
 
+TEST_F(TermiosTest, CloseRestoresTheSettingsFoundAtOpen) {
+  // The device starts as a cooked terminal at 9600 bit/s.
+  termios before = Settings();
+  cfsetispeed(&before, B9600);
+  cfsetospeed(&before, B9600);
+  before.c_lflag |= ICANON | ECHO;
+  before.c_iflag |= ICRNL;
+  ASSERT_EQ(tcsetattr(master, TCSANOW, &before), 0);
+  before = Settings();
+  for (bool flow : {false, true}) {
+    SCOPED_TRACE(flow);
+    SerialPort port;
+    ASSERT_TRUE(port.Open(kPort, 115200, flow));
+    ASSERT_TRUE(port.SetBaudRate(57600));
+    ASSERT_TRUE(port.Close());
+    const termios after = Settings();
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    EXPECT_EQ(cfgetispeed(&after), cfgetispeed(&before));
+    for (size_t i = 0; i < NCCS; ++i) EXPECT_EQ(after.c_cc[i], before.c_cc[i]) << "c_cc " << i;
+  }
+}
+
 TEST_F(TermiosTest, EveryByteValuePassesBothWays) {
   SerialPort port;
   ASSERT_TRUE(port.Open(kPort, 38400, false));
