@@ -17,6 +17,7 @@
 #include <ctime>
 #include <memory>
 
+#include "tv/platform.h"
 #include "tvserial/serial_transport.h"
 
 namespace tvserial {
@@ -121,17 +122,21 @@ class TermiosTransport final : public SerialTransport {
     return queued;
   }
 
+  // Polls in steps of at most kCancelCheckMs, so that a cancel request ends
+  // the wait soon.
   int32_t WaitReadable(uint32_t timeoutMs) override {
     if (fd_ < 0) return -1;
-    pollfd p{fd_, POLLIN, 0};
-    const int timeout = timeoutMs > INT32_MAX ? INT32_MAX : static_cast<int>(timeoutMs);
-    int ready;
-    do {
-      ready = ::poll(&p, 1, timeout);
-    } while (ready < 0 && errno == EINTR);
-    if (ready < 0) return -1;
-    if (ready == 0) return 0;
-    return (p.revents & POLLIN) ? 1 : -1;
+    const uint64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+      if (PlatformCancelRequested()) return -1;
+      const uint64_t now = NowMs();
+      const uint64_t left = deadline > now ? deadline - now : 0;
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, static_cast<int>(std::min<uint64_t>(left, kCancelCheckMs)));
+      if (ready < 0 && errno != EINTR) return -1;
+      if (ready > 0) return (p.revents & POLLIN) ? 1 : -1;
+      if (ready == 0 && left <= kCancelCheckMs) return 0;
+    }
   }
 
   int32_t Read(uint8_t* buffer, int32_t n) override {
@@ -146,7 +151,7 @@ class TermiosTransport final : public SerialTransport {
 
   // Writes as much as the device takes, waiting for room with poll(), until
   // all n bytes are written or the deadline passed: the time the bytes need
-  // on the line plus kWriteGraceMs. What the kernel still holds when the
+  // on the line plus kWriteGraceMs, or a cancel request. What the kernel still holds when the
   // deadline passes is dropped, so that closing the port cannot wait on it.
   int32_t Write(const uint8_t* buffer, int32_t n) override {
     if (fd_ < 0) return -1;
@@ -161,13 +166,13 @@ class TermiosTransport final : public SerialTransport {
       if (put < 0 && errno == EINTR) continue;
       if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
       const uint64_t now = NowMs();
-      if (now >= deadline) {
+      if (now >= deadline || PlatformCancelRequested()) {
         ::tcflush(fd_, TCOFLUSH);
         break;
       }
       pollfd p{fd_, POLLOUT, 0};
       const int ready =
-          ::poll(&p, 1, static_cast<int>(std::min<uint64_t>(deadline - now, INT32_MAX)));
+          ::poll(&p, 1, static_cast<int>(std::min<uint64_t>(deadline - now, kCancelCheckMs)));
       if (ready < 0 && errno != EINTR) break;
       if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) break;
     }

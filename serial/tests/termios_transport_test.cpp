@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tv/platform.h"
@@ -162,6 +164,54 @@ TEST_F(TermiosTest, WriteHeldByXoffEndsAtItsDeadline) {
       << "the write is still held by XOFF";
   EXPECT_LT(write.get(), static_cast<int32_t>(bytes.size()));
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(tvserial::kWriteGraceMs));
+}
+
+// Every wait of a port on a silent device ends soon after another thread
+// requests cancel, with failure, however long its own timeout.
+TEST_F(TermiosTest, CancelEndsWaitsOnASilentDevice) {
+  SerialPort port;
+  ASSERT_TRUE(port.Open(kPort, 38400, true));
+  DeviceSends("\x13M");  // holds the port's output from here on
+  ASSERT_EQ(port.ReadByte(1000), 'M');
+  uint8_t buffer[4096] = {};
+  const std::vector<uint8_t> bytes(64, 0x55);
+  struct Case {
+    const char* name;
+    std::function<bool()> call;  // true when the call failed as it should
+  };
+  const Case cases[] = {
+      {"ReadByte", [&] { return port.ReadByte(30000) == -1; }},
+      {"ReadBlock", [&] { return port.ReadBlock(buffer, sizeof buffer) == 0; }},
+      {"ReadBlock idle", [&] { return port.ReadBlock(buffer, sizeof buffer, 30000) == 0; }},
+      {"WriteBlock held by XOFF",
+       [&] {
+         return port.WriteBlock(bytes.data(), static_cast<int32_t>(bytes.size())) <
+                static_cast<int32_t>(bytes.size());
+       }},
+      {"SleepMs",
+       [&] {
+         tvserial::MonotonicClock().SleepMs(30000);
+         return true;
+       }},
+  };
+  using Clock = std::chrono::steady_clock;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformClearCancel();
+    std::thread cancel([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      PlatformRequestCancel();
+    });
+    const auto start = Clock::now();
+    EXPECT_TRUE(c.call());
+    const auto took = Clock::now() - start;
+    cancel.join();
+    EXPECT_LT(took, std::chrono::milliseconds(600));
+  }
+  PlatformClearCancel();
+  // Cleared, the port works again.
+  DeviceSends("\x11z");
+  EXPECT_EQ(port.ReadByte(1000), 'z');
 }
 
 TEST_F(TermiosTest, MissingOrOrdinaryFileDoesNotOpen) {

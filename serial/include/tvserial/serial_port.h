@@ -1,5 +1,7 @@
 // A numbered serial port: open and close it, read and write it with
-// per-request read timeouts. The device objects of both controls derive from
+// per-request read timeouts. While the process's cancel request stands
+// (PlatformRequestCancel), reads get nothing, writes write nothing and purges
+// stop, so a device call in progress ends at once. The device objects of both controls derive from
 // it. Every wait goes through the port's clock and every device call through
 // its transport, so the protocol code above it sees neither termios nor time.
 #ifndef TVSERIAL_SERIAL_PORT_H
