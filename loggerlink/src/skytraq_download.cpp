@@ -33,10 +33,10 @@ int32_t SkyTraqLogger::PrepareDownload(int32_t* sectors) {
 }
 
 void SkyTraqLogger::RestoreSpeed() {
-  clock().SleepMs(kRestorePauseMs);
+  port_.clock().SleepMs(kRestorePauseMs);
   // Outside a download the logger is addressed at the command speed, so the
   // host port goes back to it even when the logger did not acknowledge.
-  if (SetDeviceBaudRate(kCommandBaud) != kFrameOk) SetBaudRate(kCommandBaud);
+  if (SetDeviceBaudRate(kCommandBaud) != kFrameOk) port_.SetBaudRate(kCommandBaud);
   downloadRate_ = kCommandBaud;
 }
 
@@ -79,14 +79,14 @@ int32_t SkyTraqLogger::ReadImage() {
   for (int32_t k = 0; k < sectors; ++k) {
     image.resize(image.size() + kSectorSize);
     const int32_t got =
-        ReadBlock(image.data() + image.size() - kSectorSize, kSectorSize, kDownloadSilenceMs);
+        port_.ReadBlock(image.data() + image.size() - kSectorSize, kSectorSize, kDownloadSilenceMs);
     received += got;
     Progress(received, totalBytes);
     // A short block leaves the image unable to match its checksum.
     if (got < kSectorSize) return kNoFrame;
   }
   uint8_t trailer[kTrailerSize] = {};
-  if (ReadBlock(trailer, kTrailerSize, kDownloadSilenceMs) <= kTrailerChecksumOffset) {
+  if (port_.ReadBlock(trailer, kTrailerSize, kDownloadSilenceMs) <= kTrailerChecksumOffset) {
     return kNoFrame;
   }
   if (XorOf(image.data(), image.size()) != trailer[kTrailerChecksumOffset]) return kNoFrame;
@@ -111,7 +111,7 @@ int32_t SkyTraqLogger::ReadSectors() {
     const bool whole = CollectSector(image.data() + image.size() - kSectorSize);
     Progress(static_cast<int64_t>(image.size()), totalBytes);
     if (!whole) break;  // the logger fell silent
-    clock().SleepMs(kSectorPauseMs);
+    port_.clock().SleepMs(kSectorPauseMs);
   }
   return DecodeImage(image.data(), static_cast<int32_t>(image.size() / kSectorSize), log_);
 }
@@ -127,7 +127,7 @@ bool SkyTraqLogger::CollectSector(uint8_t* slot) {
   collected.reserve(kSectorSize + kSectorEndMarkerSize + 1);
   int32_t j = 0;  // marker bytes matched
   while (static_cast<int32_t>(collected.size()) - j <= kSectorSize) {
-    const int16_t byte = ReadByte(kDownloadSilenceMs);
+    const int16_t byte = port_.ReadByte(kDownloadSilenceMs);
     if (byte < 0) {
       silent = true;
       break;
@@ -139,7 +139,7 @@ bool SkyTraqLogger::CollectSector(uint8_t* slot) {
       j = byte == kSectorEndMarker[0] ? 1 : 0;
     }
     if (j == kSectorEndMarkerSize) {
-      ReadByte(kByteTimeoutMs);  // the sector's checksum, not used
+      port_.ReadByte(kByteTimeoutMs);  // the sector's checksum, not used
       break;
     }
   }

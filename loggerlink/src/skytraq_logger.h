@@ -32,13 +32,19 @@ inline constexpr int32_t kCommandBaud = 38400;
 // received so far, and the most the download can bring.
 using ReceivingHandler = std::function<void(int32_t nReceived, int32_t nTotal)>;
 
-class SkyTraqLogger : public tvserial::SerialPort {
+// The logger object holds its serial port; `receiving` hears the progress of
+// every download.
+class SkyTraqLogger {
  public:
   explicit SkyTraqLogger(ReceivingHandler receiving = {},
                          tvserial::SerialEnv env = tvserial::RealSerialEnv());
-  ~SkyTraqLogger() override;  // closes the port
+  ~SkyTraqLogger();  // closes the port
+  SkyTraqLogger(const SkyTraqLogger&) = delete;
+  SkyTraqLogger& operator=(const SkyTraqLogger&) = delete;
 
-  void SetReceiving(ReceivingHandler receiving) { receiving_ = std::move(receiving); }
+  // The connection to the logger: Connect opens it, Port().Close() ends it.
+  tvserial::SerialPort& Port() { return port_; }
+  const tvserial::SerialPort& Port() const { return port_; }
 
   // ---- Frame layer ----
   // Purges the input, then writes the payload (at most kMaxPayload bytes) as
@@ -72,9 +78,10 @@ class SkyTraqLogger : public tvserial::SerialPort {
   // Tells the logger to switch to `rate` (bits per second) and follows with
   // the host port: 0 or a negative code.
   int32_t SetDeviceBaudRate(int32_t rate);
-  // Finds a logger at an unknown speed and sets it to kCommandBaud, through a
-  // port of its own (so this object's port must be closed). True when the
-  // logger answered at kCommandBaud.
+  // Finds a logger at an unknown speed and sets it to kCommandBaud, opening
+  // and closing this object's port for each try (so the port must be closed
+  // when it is called: false at once otherwise). True when the logger
+  // answered at kCommandBaud.
   bool ResetBaudrate(int16_t port);
   // The whole log in one transfer: the number of points, or a negative code.
   int32_t ReadLog();
@@ -112,6 +119,7 @@ class SkyTraqLogger : public tvserial::SerialPort {
   void RestoreSpeed();
   void Progress(int64_t receivedBytes, int64_t totalBytes);
 
+  tvserial::SerialPort port_;
   ReceivingHandler receiving_;
   DecodedLog log_;
   int32_t downloadRate_ = kCommandBaud;

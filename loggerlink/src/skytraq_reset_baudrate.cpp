@@ -39,11 +39,13 @@ void SendReset(tvserial::SerialPort& port, int16_t number, int32_t baud, uint8_t
 }  // namespace
 
 bool SkyTraqLogger::ResetBaudrate(int16_t port) {
-  tvserial::SerialPort probe(Env());
+  // The port opens once per try; a connection held open would refuse every
+  // try, and is left as it is.
+  if (port_.IsOpen()) return false;
   uint8_t answer[kAnswerSize];
   for (int32_t candidate : kCandidateBauds) {
-    SendReset(probe, port, candidate, answer);
-    SendReset(probe, port, kCommandBaud, answer);
+    SendReset(port_, port, candidate, answer);
+    SendReset(port_, port, kCommandBaud, answer);
     bool accepted = true;
     for (const ExpectedByte& e : kAnswerShape) accepted = accepted && answer[e.offset] == e.value;
     if (accepted) return true;

@@ -310,7 +310,7 @@ TEST_F(SectorTest, SectorStreamsCutPausedOrRefused) {
     c.misbehave(fresh);
     Connect();
     EXPECT_EQ(logger.ReadLogBySector(), c.points);
-    logger.Close();
+    logger.Port().Close();
   }
 }
 

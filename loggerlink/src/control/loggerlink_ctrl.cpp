@@ -55,7 +55,7 @@ VariantBool CLoggerlinkCtrl::OpenPort(int16_t port, int32_t baudrate) {
 }
 
 VariantBool CLoggerlinkCtrl::ClosePort() {
-  return ToVariantBool(logger_ && logger_->Close());
+  return ToVariantBool(logger_ && logger_->Port().Close());
 }
 
 int32_t CLoggerlinkCtrl::GetDeviceID() {
