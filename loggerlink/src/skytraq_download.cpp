@@ -9,7 +9,8 @@
 namespace tv::loggerlink {
 namespace {
 // Bytes of the smallest log record: the unit of the progress values.
-constexpr int64_t kProgressUnit = kCompactRecordSize;
+constexpr int64_t kProgressUnit = LOGGERLINK_PROGRESS_UNIT;
+static_assert(kProgressUnit == kCompactRecordSize);
 // Pause after each sector of the sector-by-sector download.
 constexpr uint32_t kSectorPauseMs = 100;
 // Pause between the end of a download and the speed restore.

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "log_decode.h"
+#include "loggerlink/loggerlink.h"
 #include "tvserial/serial_port.h"
 
 namespace tv::loggerlink {
@@ -18,15 +19,15 @@ namespace tv::loggerlink {
 inline constexpr int32_t kFrameOk = 0;
 // The frame could not be written completely, or no frame start (or its
 // length) arrived.
-inline constexpr int32_t kNoFrame = -1;
+inline constexpr int32_t kNoFrame = LOGGERLINK_NO_FRAME;
 // The logger answered with a negative acknowledgement.
-inline constexpr int32_t kNak = -2;
+inline constexpr int32_t kNak = LOGGERLINK_NAK;
 // No acknowledgement, no matching reply, or a reply that was short or
 // failed its checksum.
-inline constexpr int32_t kNoReply = -3;
+inline constexpr int32_t kNoReply = LOGGERLINK_NO_REPLY;
 
 // The logger is addressed at this speed (bits per second) outside a download.
-inline constexpr int32_t kCommandBaud = 38400;
+inline constexpr int32_t kCommandBaud = LOGGERLINK_COMMAND_BAUD;
 
 // Progress of a download, in units of 8 bytes (the smallest log record):
 // received so far, and the most the download can bring.
@@ -103,7 +104,7 @@ class SkyTraqLogger {
   static constexpr uint32_t kByteTimeoutMs = 2000;
   // A download read that gets no byte for this long ends there.
   static constexpr uint32_t kDownloadSilenceMs = 2000;
-  static constexpr int32_t kAddressableSectors = 256;  // one-byte sector numbers
+  static constexpr int32_t kAddressableSectors = LOGGERLINK_ADDRESSABLE_SECTORS;
 
  private:
   bool HuntFrameStart();

@@ -116,10 +116,7 @@ class FakeLogger {
         freeSectors = totalSectors;
         break;
       case kSetSpeedId:
-        baud = 38400;
-        for (const SpeedCode& s : kSpeedCodes) {
-          if (s.code == payload[2]) baud = s.baud;
-        }
+        baud = payload[2] < std::size(kDeviceBauds) ? kDeviceBauds[payload[2]] : 38400;
         break;
       case kReadLogId:
         StreamLog((payload[3] << 8) | payload[4]);
