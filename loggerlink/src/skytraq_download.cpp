@@ -30,6 +30,7 @@ int32_t SkyTraqLogger::PrepareDownload(int32_t* sectors) {
   const int32_t status = QueryLogStatus(&freeSectors, &totalSectors);
   if (status != kFrameOk) return status;
   *sectors = SectorsToRead(freeSectors, totalSectors);
+  sectorsAsked_ = *sectors;
   return kFrameOk;
 }
 
@@ -43,6 +44,8 @@ void SkyTraqLogger::RestoreSpeed() {
 
 int32_t SkyTraqLogger::ReadLog() {
   log_.poiList.clear();
+  sectorsAsked_ = 0;
+  sectorsWhole_ = 0;
   const bool switchSpeed = downloadRate_ != kCommandBaud;
   int32_t result = kNoFrame;
   if (!switchSpeed || SetDeviceBaudRate(downloadRate_) == kFrameOk) result = ReadImage();
@@ -52,6 +55,8 @@ int32_t SkyTraqLogger::ReadLog() {
 
 int32_t SkyTraqLogger::ReadLogBySector() {
   log_.poiList.clear();
+  sectorsAsked_ = 0;
+  sectorsWhole_ = 0;
   const bool switchSpeed = downloadRate_ != kCommandBaud;
   int32_t result = kNoFrame;
   if (!switchSpeed || SetDeviceBaudRate(downloadRate_) == kFrameOk) result = ReadSectors();
@@ -91,6 +96,7 @@ int32_t SkyTraqLogger::ReadImage() {
     return kNoFrame;
   }
   if (XorOf(image.data(), image.size()) != trailer[kTrailerChecksumOffset]) return kNoFrame;
+  sectorsWhole_ = sectors;
   return DecodeImage(image.data(), sectors, log_);
 }
 
@@ -111,7 +117,10 @@ int32_t SkyTraqLogger::ReadSectors() {
     image.resize(image.size() + kSectorSize);
     const bool whole = CollectSector(image.data() + image.size() - kSectorSize);
     Progress(static_cast<int64_t>(image.size()), totalBytes);
-    if (!whole) break;  // the logger fell silent
+    // The logger fell silent: the points of the sector's part that arrived
+    // are kept, but the sector is not whole.
+    if (!whole) break;
+    ++sectorsWhole_;
     port_.clock().SleepMs(kSectorPauseMs);
   }
   return DecodeImage(image.data(), static_cast<int32_t>(image.size() / kSectorSize), log_);

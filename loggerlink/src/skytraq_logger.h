@@ -94,6 +94,12 @@ class SkyTraqLogger {
   int32_t PointCount() const { return static_cast<int32_t>(log_.points.size()); }
   int32_t PoiCount() const { return static_cast<int32_t>(log_.poiList.size()); }
   int32_t DownloadRate() const { return downloadRate_; }
+  // The sectors the last download set out to read (those the log status
+  // says hold data; 0 when it got no status), and how many of them, from
+  // the first on, arrived whole and went to the decoder. A sector the logger
+  // cut short keeps the points that decoded from it but is not whole.
+  int32_t SectorsAsked() const { return sectorsAsked_; }
+  int32_t SectorsWhole() const { return sectorsWhole_; }
   // Sectors the last sector-by-sector download left out because a sector
   // request carries a one-byte sector number (0 when it read them all); the
   // one-transfer download reads them.
@@ -124,6 +130,8 @@ class SkyTraqLogger {
   ReceivingHandler receiving_;
   DecodedLog log_;
   int32_t downloadRate_ = kCommandBaud;
+  int32_t sectorsAsked_ = 0;
+  int32_t sectorsWhole_ = 0;
   int32_t sectorsLeftOut_ = 0;
 };
 

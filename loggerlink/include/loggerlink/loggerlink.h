@@ -22,6 +22,16 @@
  *   12 BOOL ResetBaudrate(short port)  finds a logger at an unknown speed
  *   13 BSTR getTrackNameStr(long dno)  the point's UTC time as asctime text
  *   14 BSTR getPoiNameStr(long pno)
+ *   15 long getSectorsAsked()  sectors of log memory the last download set out
+ *      to read (those the logger's log status says hold data; 0 when it got
+ *      no status)
+ *   16 long getSectorsWhole()  of those, the sectors from the first on that
+ *      arrived whole and went to the decoder: all of them for a download()
+ *      whose image passed its checksum, else 0; for downloadSectorBySector()
+ *      the sectors before the first one the logger cut short, refused or
+ *      could not be asked for. A cut sector's points that decoded are kept,
+ *      but the sector is not counted; fewer whole than asked sectors means
+ *      the points are not the whole log
  * Result codes (LOGGERLINK_NO_FRAME and the others below): -1 no frame,
  * -2 negative acknowledgement, -3 no reply.
  *
@@ -53,7 +63,9 @@ enum {
   LOGGERLINK_DISPID_getTrackData = 11,
   LOGGERLINK_DISPID_ResetBaudrate = 12,
   LOGGERLINK_DISPID_getTrackNameStr = 13,
-  LOGGERLINK_DISPID_getPoiNameStr = 14
+  LOGGERLINK_DISPID_getPoiNameStr = 14,
+  LOGGERLINK_DISPID_getSectorsAsked = 15,
+  LOGGERLINK_DISPID_getSectorsWhole = 16
 };
 enum { LOGGERLINK_DISPID_Receiving = 1 };
 

@@ -113,4 +113,12 @@ OleStr CLoggerlinkCtrl::getPoiNameStr(int32_t pno) {
   return NewText(name, kNameBufferSize);
 }
 
+int32_t CLoggerlinkCtrl::getSectorsAsked() {
+  return logger_ ? logger_->SectorsAsked() : 0;
+}
+
+int32_t CLoggerlinkCtrl::getSectorsWhole() {
+  return logger_ ? logger_->SectorsWhole() : 0;
+}
+
 }  // namespace tv::loggerlink

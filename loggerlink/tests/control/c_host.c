@@ -121,7 +121,8 @@ static void Exercise(TvControl* c) {
   struct Progress progress = {0, 0, 0, 1};
   uint32_t cookie = 0;
 
-  Check(info && info->dispatch->methodCount == 14 && !strcmp(info->progId, LOGGERLINK_PROGID),
+  Check(info && info->dispatch->methodCount == LOGGERLINK_DISPID_getSectorsWhole &&
+            !strcmp(info->progId, LOGGERLINK_PROGID),
         "class information");
 
   /* Before any download: zeros, empty names, -1 on the closed port. */
@@ -161,6 +162,9 @@ static void Exercise(TvControl* c) {
   Check(CallLong(c, "GetDeviceID") == 128, "GetDeviceID");
   const int32_t points = CallLong(c, "download");
   Check(points == kFixes && CallLong(c, "getTrackCount") == points, "download");
+  Check(CallLong(c, "getSectorsAsked") > 0 &&
+            CallLong(c, "getSectorsWhole") == CallLong(c, "getSectorsAsked"),
+        "every sector asked for arrived whole");
   Check(progress.events > 0 && progress.inOrder && progress.last == progress.total &&
             progress.total % LOGGERLINK_POINTS_PER_SECTOR == 0,
         "Receiving per block, up to the total");
