@@ -55,7 +55,7 @@ void BM_DownloadOneTransfer(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const int32_t points = logger.ReadLog();
     elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    logger.Close();
+    logger.Port().Close();
     if (points <= 0) state.SkipWithError("download failed");
   }
   Report(state, elapsed, OneTransferWireSeconds(served.sectors()), 2 * kSwitchWait + kRestoreWait);
@@ -74,7 +74,7 @@ void BM_DownloadBySector(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const int32_t points = logger.ReadLogBySector();
     elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    logger.Close();
+    logger.Port().Close();
     if (points <= 0) state.SkipWithError("download failed");
   }
   const double wire =

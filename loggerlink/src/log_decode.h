@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "log_record.h"
+#include "loggerlink/loggerlink.h"
 
 namespace tv::loggerlink {
 
 // Bytes of one sector of log memory.
 inline constexpr int32_t kSectorSize = 4096;
 // The most points a sector can hold: one per smallest (compact) record.
-inline constexpr int32_t kPointsPerSector = kSectorSize / kCompactRecordSize;
+inline constexpr int32_t kPointsPerSector = LOGGERLINK_POINTS_PER_SECTOR;
+static_assert(kPointsPerSector == kSectorSize / kCompactRecordSize);
 
 // The points of a download in log order, and for each point of interest the
 // index of its point, in increasing order.

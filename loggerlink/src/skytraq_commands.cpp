@@ -10,7 +10,7 @@ constexpr uint32_t kSpeedSwitchSettleMs = 50;
 }  // namespace
 
 int32_t SkyTraqLogger::Identify() {
-  Purge();
+  port_.Purge();
   const uint8_t command[] = {kIdentifyId, 0x01};
   const int32_t sent = SendCommand(kIdentifyId, command, sizeof command);
   if (sent != kFrameOk) return sent;
@@ -25,7 +25,7 @@ int32_t SkyTraqLogger::EraseLog() {
 }
 
 int32_t SkyTraqLogger::QueryLogStatus(uint16_t* freeSectors, uint16_t* totalSectors) {
-  Purge();
+  port_.Purge();
   const uint8_t command[] = {kLogStatusId};
   const int32_t sent = SendCommand(kLogStatusId, command, sizeof command);
   if (sent != kFrameOk) return sent;
@@ -50,7 +50,7 @@ int32_t SkyTraqLogger::SectorsToRead(uint16_t freeSectors, uint16_t totalSectors
 }
 
 int32_t SkyTraqLogger::ApproximatePointCount() {
-  Purge();
+  port_.Purge();
   uint16_t freeSectors = 0;
   uint16_t totalSectors = 0;
   const int32_t status = QueryLogStatus(&freeSectors, &totalSectors);
@@ -59,13 +59,13 @@ int32_t SkyTraqLogger::ApproximatePointCount() {
 }
 
 int32_t SkyTraqLogger::SetDeviceBaudRate(int32_t rate) {
-  Purge();
+  port_.Purge();
   const uint8_t command[] = {kSetSpeedId, 0x00, SpeedCodeOf(rate), 0x00};
   const int32_t sent = SendCommand(kSetSpeedId, command, sizeof command);
   if (sent != kFrameOk) return sent;
-  Purge();
-  if (!SetBaudRate(rate)) return kNoFrame;
-  clock().SleepMs(kSpeedSwitchSettleMs);
+  port_.Purge();
+  if (!port_.SetBaudRate(rate)) return kNoFrame;
+  port_.clock().SleepMs(kSpeedSwitchSettleMs);
   return kFrameOk;
 }
 

@@ -9,7 +9,8 @@
 namespace tv::loggerlink {
 namespace {
 // Bytes of the smallest log record: the unit of the progress values.
-constexpr int64_t kProgressUnit = kCompactRecordSize;
+constexpr int64_t kProgressUnit = LOGGERLINK_PROGRESS_UNIT;
+static_assert(kProgressUnit == kCompactRecordSize);
 // Pause after each sector of the sector-by-sector download.
 constexpr uint32_t kSectorPauseMs = 100;
 // Pause between the end of a download and the speed restore.
@@ -29,19 +30,22 @@ int32_t SkyTraqLogger::PrepareDownload(int32_t* sectors) {
   const int32_t status = QueryLogStatus(&freeSectors, &totalSectors);
   if (status != kFrameOk) return status;
   *sectors = SectorsToRead(freeSectors, totalSectors);
+  sectorsAsked_ = *sectors;
   return kFrameOk;
 }
 
 void SkyTraqLogger::RestoreSpeed() {
-  clock().SleepMs(kRestorePauseMs);
+  port_.clock().SleepMs(kRestorePauseMs);
   // Outside a download the logger is addressed at the command speed, so the
   // host port goes back to it even when the logger did not acknowledge.
-  if (SetDeviceBaudRate(kCommandBaud) != kFrameOk) SetBaudRate(kCommandBaud);
+  if (SetDeviceBaudRate(kCommandBaud) != kFrameOk) port_.SetBaudRate(kCommandBaud);
   downloadRate_ = kCommandBaud;
 }
 
 int32_t SkyTraqLogger::ReadLog() {
   log_.poiList.clear();
+  sectorsAsked_ = 0;
+  sectorsWhole_ = 0;
   const bool switchSpeed = downloadRate_ != kCommandBaud;
   int32_t result = kNoFrame;
   if (!switchSpeed || SetDeviceBaudRate(downloadRate_) == kFrameOk) result = ReadImage();
@@ -51,6 +55,8 @@ int32_t SkyTraqLogger::ReadLog() {
 
 int32_t SkyTraqLogger::ReadLogBySector() {
   log_.poiList.clear();
+  sectorsAsked_ = 0;
+  sectorsWhole_ = 0;
   const bool switchSpeed = downloadRate_ != kCommandBaud;
   int32_t result = kNoFrame;
   if (!switchSpeed || SetDeviceBaudRate(downloadRate_) == kFrameOk) result = ReadSectors();
@@ -79,17 +85,18 @@ int32_t SkyTraqLogger::ReadImage() {
   for (int32_t k = 0; k < sectors; ++k) {
     image.resize(image.size() + kSectorSize);
     const int32_t got =
-        ReadBlock(image.data() + image.size() - kSectorSize, kSectorSize, kDownloadSilenceMs);
+        port_.ReadBlock(image.data() + image.size() - kSectorSize, kSectorSize, kDownloadSilenceMs);
     received += got;
     Progress(received, totalBytes);
     // A short block leaves the image unable to match its checksum.
     if (got < kSectorSize) return kNoFrame;
   }
   uint8_t trailer[kTrailerSize] = {};
-  if (ReadBlock(trailer, kTrailerSize, kDownloadSilenceMs) <= kTrailerChecksumOffset) {
+  if (port_.ReadBlock(trailer, kTrailerSize, kDownloadSilenceMs) <= kTrailerChecksumOffset) {
     return kNoFrame;
   }
   if (XorOf(image.data(), image.size()) != trailer[kTrailerChecksumOffset]) return kNoFrame;
+  sectorsWhole_ = sectors;
   return DecodeImage(image.data(), sectors, log_);
 }
 
@@ -110,8 +117,11 @@ int32_t SkyTraqLogger::ReadSectors() {
     image.resize(image.size() + kSectorSize);
     const bool whole = CollectSector(image.data() + image.size() - kSectorSize);
     Progress(static_cast<int64_t>(image.size()), totalBytes);
-    if (!whole) break;  // the logger fell silent
-    clock().SleepMs(kSectorPauseMs);
+    // The logger fell silent: the points of the sector's part that arrived
+    // are kept, but the sector is not whole.
+    if (!whole) break;
+    ++sectorsWhole_;
+    port_.clock().SleepMs(kSectorPauseMs);
   }
   return DecodeImage(image.data(), static_cast<int32_t>(image.size() / kSectorSize), log_);
 }
@@ -127,7 +137,7 @@ bool SkyTraqLogger::CollectSector(uint8_t* slot) {
   collected.reserve(kSectorSize + kSectorEndMarkerSize + 1);
   int32_t j = 0;  // marker bytes matched
   while (static_cast<int32_t>(collected.size()) - j <= kSectorSize) {
-    const int16_t byte = ReadByte(kDownloadSilenceMs);
+    const int16_t byte = port_.ReadByte(kDownloadSilenceMs);
     if (byte < 0) {
       silent = true;
       break;
@@ -139,7 +149,7 @@ bool SkyTraqLogger::CollectSector(uint8_t* slot) {
       j = byte == kSectorEndMarker[0] ? 1 : 0;
     }
     if (j == kSectorEndMarkerSize) {
-      ReadByte(kByteTimeoutMs);  // the sector's checksum, not used
+      port_.ReadByte(kByteTimeoutMs);  // the sector's checksum, not used
       break;
     }
   }

@@ -15,7 +15,7 @@ constexpr int32_t kFramesExamined = 3;
 }  // namespace
 
 int32_t SkyTraqLogger::SendFrame(const uint8_t* payload, int32_t n) {
-  Purge();  // any reply is then read from a clean queue
+  port_.Purge();  // any reply is then read from a clean queue
   if (n < 0 || n > kMaxPayload || (n > 0 && !payload)) return kNoFrame;
   uint8_t frame[kMaxPayload + kFrameOverhead];
   frame[0] = kFrameStart[0];
@@ -27,13 +27,13 @@ int32_t SkyTraqLogger::SendFrame(const uint8_t* payload, int32_t n) {
   frame[5 + n] = kFrameEnd[0];
   frame[6 + n] = kFrameEnd[1];
   const int32_t size = n + kFrameOverhead;
-  return WriteBlock(frame, size) == size ? kFrameOk : kNoFrame;
+  return port_.WriteBlock(frame, size) == size ? kFrameOk : kNoFrame;
 }
 
 bool SkyTraqLogger::HuntFrameStart() {
   int32_t j = 0;
   for (int32_t examined = 0; examined < kHuntLimit; ++examined) {
-    const int16_t byte = ReadByte(kByteTimeoutMs);
+    const int16_t byte = port_.ReadByte(kByteTimeoutMs);
     if (byte < 0) return false;
     if (byte == kFrameStart[j]) {
       ++j;
@@ -47,18 +47,18 @@ bool SkyTraqLogger::HuntFrameStart() {
 
 int32_t SkyTraqLogger::ReceiveFrame(uint8_t* buffer, int32_t l) {
   if (!HuntFrameStart()) return kNoFrame;
-  const int16_t high = ReadByte(kByteTimeoutMs);
+  const int16_t high = port_.ReadByte(kByteTimeoutMs);
   if (high < 0) return kNoFrame;
-  const int16_t low = ReadByte(kByteTimeoutMs);
+  const int16_t low = port_.ReadByte(kByteTimeoutMs);
   if (low < 0) return kNoFrame;
   const int32_t n = (high << 8) | low;
   if (n < l) return kNoReply;  // the rest of that frame stays queued
   std::vector<uint8_t> payload(static_cast<size_t>(n));
-  if (n > 0 && ReadBlock(payload.data(), n, kByteTimeoutMs) < n) return kNoReply;
-  const int16_t checksum = ReadByte(kByteTimeoutMs);
+  if (n > 0 && port_.ReadBlock(payload.data(), n, kByteTimeoutMs) < n) return kNoReply;
+  const int16_t checksum = port_.ReadByte(kByteTimeoutMs);
   if (checksum < 0) return kNoReply;
-  ReadByte(kByteTimeoutMs);  // the end sequence, not examined
-  ReadByte(kByteTimeoutMs);
+  port_.ReadByte(kByteTimeoutMs);  // the end sequence, not examined
+  port_.ReadByte(kByteTimeoutMs);
   if (checksum != XorOf(payload.data(), payload.size())) return kNoReply;
   if (l > 0) std::memcpy(buffer, payload.data(), static_cast<size_t>(l));
   return kFrameOk;

@@ -6,15 +6,15 @@
 namespace tv::loggerlink {
 
 SkyTraqLogger::SkyTraqLogger(ReceivingHandler receiving, tvserial::SerialEnv env)
-    : SerialPort(std::move(env)), receiving_(std::move(receiving)) {}
+    : port_(std::move(env)), receiving_(std::move(receiving)) {}
 
 SkyTraqLogger::~SkyTraqLogger() {
-  Close();
+  port_.Close();
 }
 
 bool SkyTraqLogger::Connect(int16_t port, int32_t rate) {
   downloadRate_ = rate;
-  return Open(port, kCommandBaud, false);
+  return port_.Open(port, kCommandBaud, false);
 }
 
 }  // namespace tv::loggerlink

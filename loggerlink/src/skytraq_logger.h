@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "log_decode.h"
+#include "loggerlink/loggerlink.h"
 #include "tvserial/serial_port.h"
 
 namespace tv::loggerlink {
@@ -18,27 +19,33 @@ namespace tv::loggerlink {
 inline constexpr int32_t kFrameOk = 0;
 // The frame could not be written completely, or no frame start (or its
 // length) arrived.
-inline constexpr int32_t kNoFrame = -1;
+inline constexpr int32_t kNoFrame = LOGGERLINK_NO_FRAME;
 // The logger answered with a negative acknowledgement.
-inline constexpr int32_t kNak = -2;
+inline constexpr int32_t kNak = LOGGERLINK_NAK;
 // No acknowledgement, no matching reply, or a reply that was short or
 // failed its checksum.
-inline constexpr int32_t kNoReply = -3;
+inline constexpr int32_t kNoReply = LOGGERLINK_NO_REPLY;
 
 // The logger is addressed at this speed (bits per second) outside a download.
-inline constexpr int32_t kCommandBaud = 38400;
+inline constexpr int32_t kCommandBaud = LOGGERLINK_COMMAND_BAUD;
 
 // Progress of a download, in units of 8 bytes (the smallest log record):
 // received so far, and the most the download can bring.
 using ReceivingHandler = std::function<void(int32_t nReceived, int32_t nTotal)>;
 
-class SkyTraqLogger : public tvserial::SerialPort {
+// The logger object holds its serial port; `receiving` hears the progress of
+// every download.
+class SkyTraqLogger {
  public:
   explicit SkyTraqLogger(ReceivingHandler receiving = {},
                          tvserial::SerialEnv env = tvserial::RealSerialEnv());
-  ~SkyTraqLogger() override;  // closes the port
+  ~SkyTraqLogger();  // closes the port
+  SkyTraqLogger(const SkyTraqLogger&) = delete;
+  SkyTraqLogger& operator=(const SkyTraqLogger&) = delete;
 
-  void SetReceiving(ReceivingHandler receiving) { receiving_ = std::move(receiving); }
+  // The connection to the logger: Connect opens it, Port().Close() ends it.
+  tvserial::SerialPort& Port() { return port_; }
+  const tvserial::SerialPort& Port() const { return port_; }
 
   // ---- Frame layer ----
   // Purges the input, then writes the payload (at most kMaxPayload bytes) as
@@ -72,9 +79,10 @@ class SkyTraqLogger : public tvserial::SerialPort {
   // Tells the logger to switch to `rate` (bits per second) and follows with
   // the host port: 0 or a negative code.
   int32_t SetDeviceBaudRate(int32_t rate);
-  // Finds a logger at an unknown speed and sets it to kCommandBaud, through a
-  // port of its own (so this object's port must be closed). True when the
-  // logger answered at kCommandBaud.
+  // Finds a logger at an unknown speed and sets it to kCommandBaud, opening
+  // and closing this object's port for each try (so the port must be closed
+  // when it is called: false at once otherwise). True when the logger
+  // answered at kCommandBaud.
   bool ResetBaudrate(int16_t port);
   // The whole log in one transfer: the number of points, or a negative code.
   int32_t ReadLog();
@@ -86,6 +94,12 @@ class SkyTraqLogger : public tvserial::SerialPort {
   int32_t PointCount() const { return static_cast<int32_t>(log_.points.size()); }
   int32_t PoiCount() const { return static_cast<int32_t>(log_.poiList.size()); }
   int32_t DownloadRate() const { return downloadRate_; }
+  // The sectors the last download set out to read (those the log status
+  // says hold data; 0 when it got no status), and how many of them, from
+  // the first on, arrived whole and went to the decoder. A sector the logger
+  // cut short keeps the points that decoded from it but is not whole.
+  int32_t SectorsAsked() const { return sectorsAsked_; }
+  int32_t SectorsWhole() const { return sectorsWhole_; }
   // Sectors the last sector-by-sector download left out because a sector
   // request carries a one-byte sector number (0 when it read them all); the
   // one-transfer download reads them.
@@ -96,7 +110,7 @@ class SkyTraqLogger : public tvserial::SerialPort {
   static constexpr uint32_t kByteTimeoutMs = 2000;
   // A download read that gets no byte for this long ends there.
   static constexpr uint32_t kDownloadSilenceMs = 2000;
-  static constexpr int32_t kAddressableSectors = 256;  // one-byte sector numbers
+  static constexpr int32_t kAddressableSectors = LOGGERLINK_ADDRESSABLE_SECTORS;
 
  private:
   bool HuntFrameStart();
@@ -112,9 +126,12 @@ class SkyTraqLogger : public tvserial::SerialPort {
   void RestoreSpeed();
   void Progress(int64_t receivedBytes, int64_t totalBytes);
 
+  tvserial::SerialPort port_;
   ReceivingHandler receiving_;
   DecodedLog log_;
   int32_t downloadRate_ = kCommandBaud;
+  int32_t sectorsAsked_ = 0;
+  int32_t sectorsWhole_ = 0;
   int32_t sectorsLeftOut_ = 0;
 };
 

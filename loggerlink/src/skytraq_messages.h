@@ -6,7 +6,11 @@
 #ifndef LOGGERLINK_SKYTRAQ_MESSAGES_H
 #define LOGGERLINK_SKYTRAQ_MESSAGES_H
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+
+#include "loggerlink/loggerlink.h"
 
 namespace tv::loggerlink {
 
@@ -45,19 +49,15 @@ inline constexpr uint8_t kSectorEndMarker[] = {'E', 'N', 'D', 0,   'C', 'H', 'E'
                                                'C', 'K', 'S', 'U', 'M', '='};
 inline constexpr int32_t kSectorEndMarkerSize = sizeof kSectorEndMarker;
 
-// Speed codes of the set-serial-speed command; another rate is sent as
-// kDefaultSpeedCode.
-struct SpeedCode {
-  int32_t baud;
-  uint8_t code;
-};
-inline constexpr SpeedCode kSpeedCodes[] = {{4800, 0},  {9600, 1},   {19200, 2}, {38400, 3},
-                                            {57600, 4}, {115200, 5}, {230400, 6}};
+// The speeds the logger can be set to; a speed's code in the set-serial-speed
+// command is its index here. Another rate is sent as kDefaultSpeedCode.
+inline constexpr int32_t kDeviceBauds[] = LOGGERLINK_DOWNLOAD_BAUDS;
 inline constexpr uint8_t kDefaultSpeedCode = 3;
+static_assert(kDeviceBauds[kDefaultSpeedCode] == LOGGERLINK_COMMAND_BAUD);
 
-inline uint8_t SpeedCodeOf(int32_t baud) {
-  for (const SpeedCode& s : kSpeedCodes) {
-    if (s.baud == baud) return s.code;
+constexpr uint8_t SpeedCodeOf(int32_t baud) {
+  for (uint8_t code = 0; code < std::size(kDeviceBauds); ++code) {
+    if (kDeviceBauds[code] == baud) return code;
   }
   return kDefaultSpeedCode;
 }

@@ -10,8 +10,7 @@ namespace {
 // Set serial speed to code 3 (38400) with attribute byte 2, as one frame.
 constexpr uint8_t kResetFrame[] = {0xA0, 0xA1, 0x00, 0x04, 0x05, 0x00,
                                    0x03, 0x02, 0x04, 0x0D, 0x0A};
-// The speeds a lost logger may be at, in the order they are tried.
-constexpr int32_t kCandidateBauds[] = {4800, 9600, 19200, 38400, 57600, 115200, 230400};
+static_assert(kResetFrame[4] == kSetSpeedId && kResetFrame[6] == SpeedCodeOf(kCommandBaud));
 constexpr int32_t kAnswerSize = 256;
 
 // The bytes the answer to the reset frame (A0 A1 00 02 83 05 cs 0D 0A) must
@@ -39,11 +38,13 @@ void SendReset(tvserial::SerialPort& port, int16_t number, int32_t baud, uint8_t
 }  // namespace
 
 bool SkyTraqLogger::ResetBaudrate(int16_t port) {
-  tvserial::SerialPort probe(Env());
+  // The port opens once per try; a connection held open would refuse every
+  // try, and is left as it is.
+  if (port_.IsOpen()) return false;
   uint8_t answer[kAnswerSize];
-  for (int32_t candidate : kCandidateBauds) {
-    SendReset(probe, port, candidate, answer);
-    SendReset(probe, port, kCommandBaud, answer);
+  for (int32_t candidate : kDeviceBauds) {  // the speeds a lost logger may be at
+    SendReset(port_, port, candidate, answer);
+    SendReset(port_, port, kCommandBaud, answer);
     bool accepted = true;
     for (const ExpectedByte& e : kAnswerShape) accepted = accepted && answer[e.offset] == e.value;
     if (accepted) return true;

@@ -55,6 +55,9 @@ class FakeLogger {
   int32_t pauseAtByte = -1;  // pauses every sector stream before this byte
   uint32_t pauseMs = 0;
 
+  // Counts the log stream bytes for logBytesBeforeSilence from zero again.
+  void ResetLogBytesSent() { logBytesSent_ = 0; }
+
   // ---- What it heard ----
   std::vector<Bytes> commands;  // payloads, in order
   int32_t Count(uint8_t id) const {
@@ -116,10 +119,7 @@ class FakeLogger {
         freeSectors = totalSectors;
         break;
       case kSetSpeedId:
-        baud = 38400;
-        for (const SpeedCode& s : kSpeedCodes) {
-          if (s.code == payload[2]) baud = s.baud;
-        }
+        baud = payload[2] < std::size(kDeviceBauds) ? kDeviceBauds[payload[2]] : 38400;
         break;
       case kReadLogId:
         StreamLog((payload[3] << 8) | payload[4]);

@@ -47,7 +47,7 @@ TEST_F(CommandTest, IdentifyAnswersReplyIdOrCode) {
     EXPECT_EQ(logger.Identify(), c.expected);
     ASSERT_FALSE(line.Writes().empty());
     EXPECT_EQ(line.Writes().back(), Frame({0x02, 0x01}));
-    logger.Close();
+    logger.Port().Close();
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(CommandTest, SetDeviceBaudRateSendsCodeAndHostFollows) {
     EXPECT_EQ(device.commands.back(), (Bytes{0x05, 0x00, c.code, 0x00}));
     EXPECT_EQ(device.baud, c.loggerBaud);
     EXPECT_EQ(line.Baud(), c.rate);  // the host port takes the rate as given
-    logger.Close();
+    logger.Port().Close();
   }
 }
 
@@ -153,7 +153,7 @@ TEST_F(CommandTest, ResetBaudrateFindsLoggerAtEverySpeed) {
     EXPECT_FALSE(line.IsOpen());
     Connect();
     EXPECT_EQ(logger.Identify(), 128);
-    logger.Close();
+    logger.Port().Close();
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(CommandTest, ResetBaudrateNeedsThePortFree) {
   Connect();
   EXPECT_FALSE(logger.ResetBaudrate(kPort));
   EXPECT_EQ(device.baud, 115200);
-  EXPECT_TRUE(logger.IsOpen());
+  EXPECT_TRUE(logger.Port().IsOpen());
 }
 
 }  // namespace

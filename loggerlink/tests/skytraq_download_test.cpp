@@ -96,6 +96,8 @@ TEST_P(DownloadTest, BringsHomeTheLogWithProgress) {
   EXPECT_EQ(Run(), 3 * kPointsPerLoggedSector);
   ExpectSamePoints(logger.Log(), Expected(device, 4));
   EXPECT_EQ(logger.PoiCount(), 1);
+  EXPECT_EQ(logger.SectorsAsked(), 4);
+  EXPECT_EQ(logger.SectorsWhole(), 4);
   const std::vector<std::pair<int32_t, int32_t>> expected{
       {512, 2048}, {1024, 2048}, {1536, 2048}, {2048, 2048}};
   EXPECT_EQ(progress, expected);
@@ -192,13 +194,17 @@ TEST_P(DownloadTest, LoggerFallingSilentEndsDownloadWithinSecondsAndRestoresSpee
   const int32_t result = Run();
   EXPECT_LT(Now() - start, 8000u);
   if (BySector()) {
-    // What arrived before the silence is decoded.
+    // What arrived before the silence is decoded; only the first sector
+    // is whole.
     EXPECT_EQ(result, 2 * kPointsPerLoggedSector);
+    EXPECT_EQ(logger.SectorsWhole(), 1);
   } else {
     // A short block cannot match the image's checksum.
     EXPECT_EQ(result, kNoFrame);
     EXPECT_EQ(logger.PointCount(), 0);
+    EXPECT_EQ(logger.SectorsWhole(), 0);
   }
+  EXPECT_EQ(logger.SectorsAsked(), 4);
   EXPECT_EQ(device.commands.back(), (Bytes{0x05, 0x00, 0x03, 0x00}));
   EXPECT_EQ(device.baud, kCommandBaud);
   EXPECT_EQ(line.Baud(), kCommandBaud);
@@ -252,6 +258,8 @@ TEST_F(SectorTest, ReadsOnlyTheSectorsItCanAddress) {
   Connect();
   EXPECT_EQ(logger.ReadLogBySector(), 256 * kPointsPerLoggedSector);
   EXPECT_EQ(logger.SectorsLeftOut(), 44);
+  EXPECT_EQ(logger.SectorsAsked(), 300);
+  EXPECT_EQ(logger.SectorsWhole(), 256);
   EXPECT_EQ(device.Count(kReadSectorId), 256);
   std::vector<int32_t> requested;
   for (const Bytes& c : device.commands) {
@@ -271,6 +279,7 @@ TEST_F(SectorTest, SectorStreamsCutPausedOrRefused) {
     const char* name;
     void (*misbehave)(FakeLogger&);
     int32_t points;
+    int32_t sectorsWhole = 4;
   };
   const Case cases[] = {
       {"short sector with its marker",
@@ -279,6 +288,13 @@ TEST_F(SectorTest, SectorStreamsCutPausedOrRefused) {
          d.cutSectorBytes = kFullRecordSize + 2 * kCompactRecordSize;
        },
        2 * kPointsPerLoggedSector + 3},
+      {"silent inside sector 1 after its first records",
+       [](FakeLogger& d) {
+         d.cutSector = 1;
+         d.cutSectorBytes = kFullRecordSize + 2 * kCompactRecordSize;
+         d.cutSectorHasMarker = false;
+       },
+       kPointsPerLoggedSector + 3, 1},
       {"sector without a marker is cut at a sector's worth",
        [](FakeLogger& d) {
          d.cutSector = 1;
@@ -299,7 +315,7 @@ TEST_F(SectorTest, SectorStreamsCutPausedOrRefused) {
        },
        3 * kPointsPerLoggedSector},
       {"requests refused from sector 2", [](FakeLogger& d) { d.refuseSectorsFrom = 2; },
-       2 * kPointsPerLoggedSector},
+       2 * kPointsPerLoggedSector, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,7 +326,9 @@ TEST_F(SectorTest, SectorStreamsCutPausedOrRefused) {
     c.misbehave(fresh);
     Connect();
     EXPECT_EQ(logger.ReadLogBySector(), c.points);
-    logger.Close();
+    EXPECT_EQ(logger.SectorsAsked(), 4);
+    EXPECT_EQ(logger.SectorsWhole(), c.sectorsWhole);
+    logger.Port().Close();
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(DownloadFaults, EveryFailingCallEndsCleanWithSpeedRestored) {
 
         // A logger left at the download speed is found again.
         if (rig.device.baud != kCommandBaud) {
-          rig.logger.Close();
+          rig.logger.Port().Close();
           EXPECT_TRUE(rig.logger.ResetBaudrate(kPort));
           ASSERT_TRUE(rig.logger.Connect(kPort, kCommandBaud));
         }

@@ -47,7 +47,7 @@ TEST_F(FrameTest, SendFrameFailsWithoutWritingAll) {
   line.Fail(SerialCall::kWrite, line.Calls(SerialCall::kWrite) + 1);
   EXPECT_EQ(logger.SendFrame(payload, 1), kNoFrame);
   EXPECT_EQ(logger.SendCommand(0x19, payload, 1), kNoReply);  // written, never acknowledged
-  logger.Close();
+  logger.Port().Close();
   EXPECT_EQ(logger.SendFrame(payload, 1), kNoFrame);
   EXPECT_EQ(logger.SendCommand(0x19, payload, 1), kNoFrame);
 }

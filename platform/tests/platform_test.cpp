@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -142,6 +143,21 @@ TEST(Messages, HandlerReceivesCaptionAndText) {
   ASSERT_EQ(rec.messages().size(), 1u);
   EXPECT_EQ(rec.messages()[0].first, "IFTxtFile");
   EXPECT_EQ(rec.messages()[0].second, "Too big buffer");
+}
+
+TEST(Cancel, ASignalHandlerRequestsItAndTheHostClearsIt) {
+  struct sigaction handler {};
+  handler.sa_handler = [](int) { PlatformRequestCancel(); };
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGINT, &handler, &previous), 0);
+  EXPECT_EQ(PlatformCancelRequested(), 0);
+  raise(SIGINT);
+  EXPECT_EQ(PlatformCancelRequested(), 1);
+  PlatformRequestCancel();  // a second Ctrl-C changes nothing
+  EXPECT_EQ(PlatformCancelRequested(), 1);
+  PlatformClearCancel();
+  EXPECT_EQ(PlatformCancelRequested(), 0);
+  sigaction(SIGINT, &previous, nullptr);
 }
 
 TEST(TempFile, CreatesUniqueFileInFolder) {

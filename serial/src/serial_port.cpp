@@ -46,6 +46,7 @@ void SerialPort::Purge() {
   const uint32_t start = clock().NowMs();
   uint8_t chunk[kPurgeChunk];
   for (;;) {
+    if (PlatformCancelRequested()) return;
     const int32_t queued = transport_->Queued();
     if (queued <= 0) return;
     if (transport_->Read(chunk, queued < kPurgeChunk ? queued : kPurgeChunk) < 0) return;

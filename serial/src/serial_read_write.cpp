@@ -1,6 +1,7 @@
 // SerialPort reads and writes under per-request timeouts.
 #include <cstdint>
 
+#include "tv/platform.h"
 #include "tvserial/serial_port.h"
 
 namespace tvserial {
@@ -9,6 +10,7 @@ int16_t SerialPort::ReadByte(uint32_t timeoutMs) {
   if (!transport_) return -1;
   const uint32_t start = clock().NowMs();
   for (;;) {
+    if (PlatformCancelRequested()) return -1;
     const int32_t queued = transport_->Queued();
     if (queued < 0) return -1;
     if (queued > 0) {
@@ -38,7 +40,7 @@ int32_t SerialPort::ReadBlock(uint8_t* buffer, int32_t n, uint32_t idleMs) {
   const uint32_t start = clock().NowMs();
   uint32_t lastByte = start;
   int32_t got = 0;
-  while (got < n) {
+  while (got < n && !PlatformCancelRequested()) {
     const int32_t read = transport_->Read(buffer + got, n - got);
     if (read < 0) break;
     const uint32_t now = clock().NowMs();
@@ -62,7 +64,7 @@ int32_t SerialPort::ReadBlock(uint8_t* buffer, int32_t n, uint32_t idleMs) {
 }
 
 int32_t SerialPort::WriteBlock(const uint8_t* buffer, int32_t n) {
-  if (!transport_ || !buffer || n <= 0) return 0;
+  if (!transport_ || !buffer || n <= 0 || PlatformCancelRequested()) return 0;
   const int32_t written = transport_->Write(buffer, n);
   return written > 0 ? written : 0;
 }

@@ -1,6 +1,9 @@
 // The production transport: a serial device through termios. Opened
 // exclusively (TIOCEXCL, and an flock that holds against root too), raw
-// 8-N-1, reads that never block (VMIN = VTIME = 0) with waits by poll().
+// 8-N-1, a descriptor that never blocks (O_NONBLOCK, VMIN = VTIME = 0) with
+// waits by poll(): a device that holds the output with XOFF, or vanishes
+// while holding it, ends a write at its deadline instead of stopping the
+// process in the kernel.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -8,10 +11,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
+#include "tv/platform.h"
 #include "tvserial/serial_transport.h"
 
 namespace tvserial {
@@ -19,6 +25,8 @@ namespace {
 
 constexpr cc_t kXon = 0x11;
 constexpr cc_t kXoff = 0x13;
+// A start bit, 8 data bits and a stop bit.
+constexpr uint32_t kBitsPerByte = 10;
 
 struct SpeedCode {
   int32_t baud;
@@ -35,6 +43,21 @@ constexpr SpeedCode kSpeeds[] = {
     {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
     {3500000, B3500000}, {4000000, B4000000},
 };
+
+// The milliseconds n bytes take on the line at `baud` bits per second, with
+// a start and a stop bit around each 8 data bits.
+uint64_t LineTimeMs(int32_t n, int32_t baud) {
+  if (n <= 0 || baud <= 0) return 0;
+  return (uint64_t{kBitsPerByte} * static_cast<uint64_t>(n) * 1000 + static_cast<uint64_t>(baud) -
+          1) /
+         static_cast<uint64_t>(baud);
+}
+
+uint64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
 
 bool SpeedOf(int32_t baud, speed_t* code) {
   for (const SpeedCode& s : kSpeeds) {
@@ -57,7 +80,7 @@ class TermiosTransport final : public SerialTransport {
     const int flags = ::fcntl(fd_, F_GETFL);
     // The lock first: a port another holder has keeps that holder's flag.
     if (!::isatty(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd_, TIOCEXCL) != 0 ||
-        flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        flags < 0 || ::tcgetattr(fd_, &original_) != 0) {
       ::close(fd_);
       fd_ = -1;
       return false;
@@ -77,6 +100,7 @@ class TermiosTransport final : public SerialTransport {
     t.c_cc[VSTART] = kXon;
     t.c_cc[VSTOP] = kXoff;
     if (!Apply(t, speed)) return false;
+    baud_ = baud;
     // DTR and RTS held off; a pseudo-terminal has no modem lines to refuse it.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd_, TIOCMBIC, &lines);
@@ -87,7 +111,9 @@ class TermiosTransport final : public SerialTransport {
     speed_t speed;
     termios t{};
     if (fd_ < 0 || !SpeedOf(baud, &speed) || ::tcgetattr(fd_, &t) != 0) return false;
-    return Apply(t, speed);
+    if (!Apply(t, speed)) return false;
+    baud_ = baud;
+    return true;
   }
 
   int32_t Queued() override {
@@ -96,17 +122,21 @@ class TermiosTransport final : public SerialTransport {
     return queued;
   }
 
+  // Polls in steps of at most kCancelCheckMs, so that a cancel request ends
+  // the wait soon.
   int32_t WaitReadable(uint32_t timeoutMs) override {
     if (fd_ < 0) return -1;
-    pollfd p{fd_, POLLIN, 0};
-    const int timeout = timeoutMs > INT32_MAX ? INT32_MAX : static_cast<int>(timeoutMs);
-    int ready;
-    do {
-      ready = ::poll(&p, 1, timeout);
-    } while (ready < 0 && errno == EINTR);
-    if (ready < 0) return -1;
-    if (ready == 0) return 0;
-    return (p.revents & POLLIN) ? 1 : -1;
+    const uint64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+      if (PlatformCancelRequested()) return -1;
+      const uint64_t now = NowMs();
+      const uint64_t left = deadline > now ? deadline - now : 0;
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, static_cast<int>(std::min<uint64_t>(left, kCancelCheckMs)));
+      if (ready < 0 && errno != EINTR) return -1;
+      if (ready > 0) return (p.revents & POLLIN) ? 1 : -1;
+      if (ready == 0 && left <= kCancelCheckMs) return 0;
+    }
   }
 
   int32_t Read(uint8_t* buffer, int32_t n) override {
@@ -119,20 +149,41 @@ class TermiosTransport final : public SerialTransport {
     return static_cast<int32_t>(got);
   }
 
+  // Writes as much as the device takes, waiting for room with poll(), until
+  // all n bytes are written or the deadline passed: the time the bytes need
+  // on the line plus kWriteGraceMs, or a cancel request. What the kernel still holds when the
+  // deadline passes is dropped, so that closing the port cannot wait on it.
   int32_t Write(const uint8_t* buffer, int32_t n) override {
     if (fd_ < 0) return -1;
+    const uint64_t deadline = NowMs() + LineTimeMs(n, baud_) + kWriteGraceMs;
     int32_t done = 0;
     while (done < n) {
       const ssize_t put = ::write(fd_, buffer + done, static_cast<size_t>(n - done));
+      if (put > 0) {
+        done += static_cast<int32_t>(put);
+        continue;
+      }
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) break;
-      done += static_cast<int32_t>(put);
+      if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+      const uint64_t now = NowMs();
+      if (now >= deadline || PlatformCancelRequested()) {
+        ::tcflush(fd_, TCOFLUSH);
+        break;
+      }
+      pollfd p{fd_, POLLOUT, 0};
+      const int ready =
+          ::poll(&p, 1, static_cast<int>(std::min<uint64_t>(deadline - now, kCancelCheckMs)));
+      if (ready < 0 && errno != EINTR) break;
+      if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) break;
     }
     return done > 0 ? done : -1;
   }
 
+  // Puts back the settings the device had before Open, so that the next
+  // user of the port finds it as it was.
   void Close() override {
     if (fd_ < 0) return;
+    ::tcsetattr(fd_, TCSANOW, &original_);
     // The exclusive flag outlives this descriptor on a terminal that stays
     // open elsewhere (a pseudo-terminal's other side); lift it first.
     ::ioctl(fd_, TIOCNXCL);
@@ -151,6 +202,8 @@ class TermiosTransport final : public SerialTransport {
   }
 
   int fd_ = -1;
+  termios original_{};  // the device's settings when it was opened
+  int32_t baud_ = 0;    // the speed set last, bits per second
 };
 
 }  // namespace

@@ -33,9 +33,9 @@ class SerialPortTest : public ::testing::Test {
 };
 
 TEST_F(SerialPortTest, OpenConfiguresMappedDeviceAndSettles) {
-  EXPECT_EQ(port.Port(), 0);
+  EXPECT_EQ(port.PortNumber(), 0);
   ASSERT_TRUE(port.Open(kPort, 57600, true));
-  EXPECT_EQ(port.Port(), kPort);
+  EXPECT_EQ(port.PortNumber(), kPort);
   EXPECT_TRUE(line.IsOpen());
   EXPECT_EQ(line.Baud(), 57600);
   EXPECT_TRUE(line.OutputFlowControl());

@@ -22,7 +22,18 @@
  *   12 BOOL ResetBaudrate(short port)  finds a logger at an unknown speed
  *   13 BSTR getTrackNameStr(long dno)  the point's UTC time as asctime text
  *   14 BSTR getPoiNameStr(long pno)
- * Result codes: -1 no frame, -2 negative acknowledgement, -3 no reply.
+ *   15 long getSectorsAsked()  sectors of log memory the last download set out
+ *      to read (those the logger's log status says hold data; 0 when it got
+ *      no status)
+ *   16 long getSectorsWhole()  of those, the sectors from the first on that
+ *      arrived whole and went to the decoder: all of them for a download()
+ *      whose image passed its checksum, else 0; for downloadSectorBySector()
+ *      the sectors before the first one the logger cut short, refused or
+ *      could not be asked for. A cut sector's points that decoded are kept,
+ *      but the sector is not counted; fewer whole than asked sectors means
+ *      the points are not the whole log
+ * Result codes (LOGGERLINK_NO_FRAME and the others below): -1 no frame,
+ * -2 negative acknowledgement, -3 no reply.
  *
  * Event interface _DLoggerlinkEvents:
  *   1  Receiving(long nReceived, long nTotal)  once per 4096-byte block or
@@ -52,9 +63,41 @@ enum {
   LOGGERLINK_DISPID_getTrackData = 11,
   LOGGERLINK_DISPID_ResetBaudrate = 12,
   LOGGERLINK_DISPID_getTrackNameStr = 13,
-  LOGGERLINK_DISPID_getPoiNameStr = 14
+  LOGGERLINK_DISPID_getPoiNameStr = 14,
+  LOGGERLINK_DISPID_getSectorsAsked = 15,
+  LOGGERLINK_DISPID_getSectorsWhole = 16
 };
 enum { LOGGERLINK_DISPID_Receiving = 1 };
+
+/* Negative results of the logger methods. */
+enum {
+  /* The request could not be written whole, or no answer frame began. */
+  LOGGERLINK_NO_FRAME = -1,
+  /* The logger refused the request (negative acknowledgement). */
+  LOGGERLINK_NAK = -2,
+  /* No acknowledgement, no matching reply, or a reply cut short. */
+  LOGGERLINK_NO_REPLY = -3
+};
+
+enum {
+  /* The speed (bit/s) the logger is addressed at outside a download. */
+  LOGGERLINK_COMMAND_BAUD = 38400,
+  /* The log memory is read in sectors; a sector holds at most this many
+   * points (one per smallest, 8-byte record). */
+  LOGGERLINK_POINTS_PER_SECTOR = 512,
+  /* A sector-by-sector download reaches the first this many sectors (a
+   * sector request carries a one-byte sector number). */
+  LOGGERLINK_ADDRESSABLE_SECTORS = 256,
+  /* Receiving counts bytes in units of this many (the smallest record). */
+  LOGGERLINK_PROGRESS_UNIT = 8
+};
+
+/* The speeds (bit/s) OpenPort's baudrate may name for a download, in the
+ * order of the logger's speed codes 0, 1, 2, ...; another rate makes the
+ * logger stay at LOGGERLINK_COMMAND_BAUD. ResetBaudrate tries them in this
+ * order. An initialiser: static const long rates[] = LOGGERLINK_DOWNLOAD_BAUDS; */
+#define LOGGERLINK_DOWNLOAD_BAUDS \
+  { 4800, 9600, 19200, 38400, 57600, 115200, 230400 }
 
 #ifdef __cplusplus
 extern "C" {

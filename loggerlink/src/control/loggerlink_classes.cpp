@@ -50,7 +50,9 @@ const tc::Interface& DispatchInterface() {
        tc::Method<&C::ResetBaudrate>("ResetBaudrate", LOGGERLINK_DISPID_ResetBaudrate, {"port"}),
        tc::Method<&C::getTrackNameStr>("getTrackNameStr", LOGGERLINK_DISPID_getTrackNameStr,
                                        {"dno"}),
-       tc::Method<&C::getPoiNameStr>("getPoiNameStr", LOGGERLINK_DISPID_getPoiNameStr, {"pno"})});
+       tc::Method<&C::getPoiNameStr>("getPoiNameStr", LOGGERLINK_DISPID_getPoiNameStr, {"pno"}),
+       tc::Method<&C::getSectorsAsked>("getSectorsAsked", LOGGERLINK_DISPID_getSectorsAsked),
+       tc::Method<&C::getSectorsWhole>("getSectorsWhole", LOGGERLINK_DISPID_getSectorsWhole)});
   return iface;
 }
 

@@ -55,7 +55,7 @@ VariantBool CLoggerlinkCtrl::OpenPort(int16_t port, int32_t baudrate) {
 }
 
 VariantBool CLoggerlinkCtrl::ClosePort() {
-  return ToVariantBool(logger_ && logger_->Close());
+  return ToVariantBool(logger_ && logger_->Port().Close());
 }
 
 int32_t CLoggerlinkCtrl::GetDeviceID() {
@@ -111,6 +111,14 @@ OleStr CLoggerlinkCtrl::getPoiNameStr(int32_t pno) {
   char name[kNameBufferSize] = {};
   PoiName(logger_->Log(), pno, name, kNameBufferSize);
   return NewText(name, kNameBufferSize);
+}
+
+int32_t CLoggerlinkCtrl::getSectorsAsked() {
+  return logger_ ? logger_->SectorsAsked() : 0;
+}
+
+int32_t CLoggerlinkCtrl::getSectorsWhole() {
+  return logger_ ? logger_->SectorsWhole() : 0;
 }
 
 }  // namespace tv::loggerlink

@@ -50,6 +50,10 @@ class CLoggerlinkCtrl : public tv::component::Object {
   VariantBool ResetBaudrate(int16_t port);
   OleStr getTrackNameStr(int32_t dno);
   OleStr getPoiNameStr(int32_t pno);
+  // Sectors the last download set out to read, and how many of them, from
+  // the first on, arrived whole and were decoded.
+  int32_t getSectorsAsked();
+  int32_t getSectorsWhole();
 
   // The device object; null when it could not be made.
   SkyTraqLogger* logger() const { return logger_.get(); }

@@ -121,11 +121,14 @@ static void Exercise(TvControl* c) {
   struct Progress progress = {0, 0, 0, 1};
   uint32_t cookie = 0;
 
-  Check(info && info->dispatch->methodCount == 14 && !strcmp(info->progId, LOGGERLINK_PROGID),
+  Check(info && info->dispatch->methodCount == LOGGERLINK_DISPID_getSectorsWhole &&
+            !strcmp(info->progId, LOGGERLINK_PROGID),
         "class information");
 
   /* Before any download: zeros, empty names, -1 on the closed port. */
-  Check(CallLong(c, "GetDeviceID") == -1, "GetDeviceID on a closed port");
+  Check(LOGGERLINK_NO_FRAME == -1 && LOGGERLINK_NAK == -2 && LOGGERLINK_NO_REPLY == -3,
+        "published result codes");
+  Check(CallLong(c, "GetDeviceID") == LOGGERLINK_NO_FRAME, "GetDeviceID on a closed port");
   args[0] = Long(-1);
   args[1].vt = TV_VT_R8 | TV_VT_BYREF;
   args[1].pdblVal = &lat;
@@ -145,7 +148,11 @@ static void Exercise(TvControl* c) {
   VariantClear(&r);
   Check(Call(c, "getTrackData", args, 1, &r) == TV_DISP_E_BADPARAMCOUNT, "wrong count");
 
-  /* A download from the simulator. */
+  /* A download from the simulator, at one of the published download speeds. */
+  static const long kDownloadBauds[] = LOGGERLINK_DOWNLOAD_BAUDS;
+  Check(sizeof kDownloadBauds / sizeof kDownloadBauds[0] == 7 && kDownloadBauds[5] == 115200 &&
+            kDownloadBauds[3] == LOGGERLINK_COMMAND_BAUD,
+        "published download speeds");
   Check(ControlAdvise(c, OnEvent, &progress, &cookie) == TV_S_OK, "advise");
   args[0] = Short(kPort);
   args[1] = Long(115200); /* downloads switch to this speed and back */
@@ -155,8 +162,11 @@ static void Exercise(TvControl* c) {
   Check(CallLong(c, "GetDeviceID") == 128, "GetDeviceID");
   const int32_t points = CallLong(c, "download");
   Check(points == kFixes && CallLong(c, "getTrackCount") == points, "download");
+  Check(CallLong(c, "getSectorsAsked") > 0 &&
+            CallLong(c, "getSectorsWhole") == CallLong(c, "getSectorsAsked"),
+        "every sector asked for arrived whole");
   Check(progress.events > 0 && progress.inOrder && progress.last == progress.total &&
-            progress.total % 512 == 0,
+            progress.total % LOGGERLINK_POINTS_PER_SECTOR == 0,
         "Receiving per block, up to the total");
   args[0] = Long(0);
   args[1].vt = TV_VT_R8 | TV_VT_BYREF;

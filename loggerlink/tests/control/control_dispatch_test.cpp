@@ -35,11 +35,14 @@ TEST(LoggerlinkInterfaces, MembersInDispidOrderWithTheirTypes) {
       {"ResetBaudrate", kBool, {kShort}},
       {"getTrackNameStr", kText, {kLong}},
       {"getPoiNameStr", kText, {kLong}},
+      {"getSectorsAsked", kLong, {}},
+      {"getSectorsWhole", kLong, {}},
   };
+  constexpr int32_t kMethods = sizeof expected / sizeof expected[0];
   const TvClassInfo& info = CLoggerlinkCtrl::Info();
-  ASSERT_EQ(info.dispatch->methodCount, 14);
+  ASSERT_EQ(info.dispatch->methodCount, kMethods);
   EXPECT_STREQ(info.dispatch->name, "_DLoggerlink");
-  for (int32_t i = 0; i < 14; ++i) {
+  for (int32_t i = 0; i < kMethods; ++i) {
     const TvMethodInfo& m = info.dispatch->methods[i];
     SCOPED_TRACE(expected[i].name);
     EXPECT_STREQ(m.name, expected[i].name);
@@ -116,6 +119,8 @@ TEST(LoggerlinkWithoutDevice, AnswersFalseZeroAndError) {
                          {"ResetBaudrate", {Variant(int16_t{1})}, kBool, 0, ""},
                          {"getTrackNameStr", {Variant(int32_t{0})}, kText, 0, "ERROR"},
                          {"getPoiNameStr", {Variant(int32_t{0})}, kText, 0, "ERROR"},
+                         {"getSectorsAsked", {}, kLong, 0, ""},
+                         {"getSectorsWhole", {}, kLong, 0, ""},
                      });
     double lat = 1, lon = 2, alt = 3;
     int32_t ts = 4;

@@ -91,6 +91,41 @@ TEST_F(DownloadTest, SectorBySectorFiresReceivingPerSector) {
   ExpectTheTwoSectorLog();
 }
 
+// A host tells a cut download by whole sectors fewer than asked, though the
+// cut sector fired its progress and its first points were kept.
+TEST_F(DownloadTest, SectorsWholeCountOnlySectorsThatArrivedWhole) {
+  struct Case {
+    const char* name;
+    const char* method;
+    int64_t bytesBeforeSilence;  // -1: the logger never falls silent
+    int32_t points, asked, whole;
+  };
+  const Case cases[] = {
+      {"by sector, whole", "downloadSectorBySector", -1, 4, 2, 2},
+      // The first sector's stream is its data, the end marker and a checksum;
+      // the second's first 10 bytes still decode (with zeros) to a point.
+      {"by sector, cut in the second sector", "downloadSectorBySector",
+       kSectorSize + kSectorEndMarkerSize + 1 + 10, 4, 2, 1},
+      {"one transfer, whole", "download", -1, 4, 2, 2},
+      {"one transfer, cut", "download", kSectorSize + 10, -1, 2, 0},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device.logBytesBeforeSilence = c.bytesBeforeSilence;
+    device.ResetLogBytesSent();
+    events.clear();
+    EXPECT_EQ(Call(c.method).AsLong(), c.points);
+    EXPECT_EQ(Call("getSectorsAsked").AsLong(), c.asked);
+    EXPECT_EQ(Call("getSectorsWhole").AsLong(), c.whole);
+    EXPECT_EQ(events.size(), 2u);  // the cut sector fired its event too
+  }
+  device.nakId = 0x17;  // a download without a log status asked for nothing
+  EXPECT_EQ(Call("downloadSectorBySector").AsLong(), -2);
+  EXPECT_EQ(Call("getSectorsAsked").AsLong(), 0);
+  EXPECT_EQ(Call("getSectorsWhole").AsLong(), 0);
+}
+
 TEST_F(DownloadTest, EraseClearsTheLoggerNotTheDownloadedPoints) {
   Open();
   ASSERT_EQ(Call("download").AsLong(), 4);

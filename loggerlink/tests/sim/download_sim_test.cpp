@@ -74,7 +74,7 @@ class SimTest : public ::testing::Test {
     Serve(std::move(config));
   }
   void TearDown() override {
-    logger.Close();
+    logger.Port().Close();
     served.reset();
   }
   int32_t ImageSectors() const { return static_cast<int32_t>(image.size()) / kSectorSize; }
@@ -119,7 +119,7 @@ TEST_F(SimTest, DownloadAtAnotherSpeedSwitchesAndRestores) {
     EXPECT_EQ(served->sim().baud(), kCommandBaud);
     EXPECT_EQ(logger.DownloadRate(), kCommandBaud);
     EXPECT_EQ(logger.Identify(), 128);  // the host port is back at the command speed
-    logger.Close();
+    logger.Port().Close();
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(SimTest, ResetBaudrateRecoversLoggerLeftAt115200) {
   ASSERT_TRUE(logger.Connect(kPort, kCommandBaud));
   EXPECT_EQ(logger.Identify(), kNoReply);
   EXPECT_FALSE(logger.ResetBaudrate(kPort));  // the control holds the port
-  logger.Close();
+  logger.Port().Close();
   EXPECT_TRUE(logger.ResetBaudrate(kPort));
   EXPECT_EQ(served->sim().baud(), kCommandBaud);
   ASSERT_TRUE(logger.Connect(kPort, kCommandBaud));

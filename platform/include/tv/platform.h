@@ -1,6 +1,6 @@
 // Platform services the libraries stand on: owned UTF-16 strings, the message
 // handler, code pages, the time zone and the calendar, temporary files,
-// serial device names.
+// serial device names, the cancel request.
 // One shared library (libtvplatform.so), so every library of a process shares
 // the message handler and the code page choice.
 // No function lets an exception out: one that cannot finish (memory running
@@ -132,6 +132,18 @@ TV_PLATFORM_API int32_t PlatformSetSerialDevice(int32_t port, const char* path);
 // out[cap]. Returns its length, or -1 for a port number below 1 or when it
 // does not fit.
 TV_PLATFORM_API int32_t PlatformSerialDevice(int32_t port, char* out, size_t cap);
+
+// ---- Cancel request ---------------------------------------------------------
+// One process-wide request to give up the device call in progress. A host's
+// SIGINT handler may call PlatformRequestCancel (it is async-signal-safe).
+// While the request stands, every wait of a serial port ends at once with
+// failure (a read gets nothing, a write stops, a pause is cut short), so a
+// download ends within a fraction of a second. The host clears the request
+// before it talks to the device again.
+TV_PLATFORM_API void PlatformRequestCancel(void);
+// 1 while a cancel is requested, else 0.
+TV_PLATFORM_API int32_t PlatformCancelRequested(void);
+TV_PLATFORM_API void PlatformClearCancel(void);
 
 #ifdef __cplusplus
 }

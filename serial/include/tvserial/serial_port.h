@@ -1,7 +1,10 @@
 // A numbered serial port: open and close it, read and write it with
-// per-request read timeouts. The device objects of both controls derive from
-// it. Every wait goes through the port's clock and every device call through
-// its transport, so the protocol code above it sees neither termios nor time.
+// per-request read timeouts. The device objects of both controls hold one.
+// Every wait goes through the port's clock and every device call through its
+// transport, so the protocol code above it sees neither termios nor time.
+// While the process's cancel request stands (PlatformRequestCancel), reads
+// get nothing, writes write nothing and purges stop, so a device call in
+// progress ends at once.
 #ifndef TVSERIAL_SERIAL_PORT_H
 #define TVSERIAL_SERIAL_PORT_H
 
@@ -22,7 +25,7 @@ class SerialPort {
   SerialPort& operator=(const SerialPort&) = delete;
 
   // The port number last passed to Open (0 before the first Open).
-  virtual int32_t Port() const { return port_; }
+  int32_t PortNumber() const { return port_; }
   bool IsOpen() const { return transport_ != nullptr; }
 
   // Opens port number `port` (see PlatformSerialDevice) at `baud` bits per
@@ -62,7 +65,8 @@ class SerialPort {
   static constexpr uint32_t kReadMsPerByte = 10;
   static constexpr uint32_t kReadBaseMs = 200;
 
- protected:
+  // What the port stands on (a device object opens more ports on the same)
+  // and the clock it waits by.
   const SerialEnv& Env() const { return env_; }
   Clock& clock() const { return *env_.clock; }
 
