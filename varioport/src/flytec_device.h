@@ -21,12 +21,13 @@
 #include "flytec_track.h"
 #include "flytec_waypoint.h"
 #include "tvserial/serial_port.h"
+#include "varioport/varioport.h"
 
 namespace tv::varioport {
 
 // The instrument talks at this speed (bits per second), 8-N-1, and holds the
 // host's output with XON/XOFF.
-inline constexpr int32_t kFlytecBaud = 57600;
+inline constexpr int32_t kFlytecBaud = VARIOPORT_BAUD;
 
 // Progress of a track download: the line feeds received so far, and 0.
 // Fired after every block read, and once more with (0, 0) at the end.
@@ -111,7 +112,8 @@ class FlytecDevice : public tvserial::SerialPort {
   // Pause between a request and the first read of its answer.
   static constexpr uint32_t kRequestSettleMs = 100;
   static constexpr int32_t kIdentifyBlock = 256;
-  static constexpr int32_t kFileBlock = 128;  // IGC texts and the waypoint list
+  // IGC texts and the waypoint list; a track fires Receiving after each.
+  static constexpr int32_t kFileBlock = VARIOPORT_PROGRESS_BLOCK;
   // An instrument that never pauses cannot hold a transfer longer than
   // this many bytes (about 100 minutes at kFlytecBaud).
   static constexpr int64_t kMaxAnswerBytes = 32 << 20;

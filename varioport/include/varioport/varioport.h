@@ -7,8 +7,8 @@
  *
  * Dispatch interface _DVarioport (short = TV_VT_I2, long = TV_VT_I4,
  * double = TV_VT_R8, BOOL = TV_VT_BOOL, BSTR = TV_VT_BSTR the caller frees):
- *   1  BOOL OpenPort(short port)      (re)opens port number `port` at 57600
- *      bit/s with XON/XOFF output flow control
+ *   1  BOOL OpenPort(short port)      (re)opens port number `port` at
+ *      VARIOPORT_BAUD bit/s with XON/XOFF output flow control
  *   2  ClosePort()
  *   3  long GetDeviceID()             1 when the instrument answers, else 0
  *   4  BOOL downloadTrack()           the instrument's current flight
@@ -34,13 +34,15 @@
  *      short* um, short* us, short* dh, short* dm, short* ds)  the date (two-
  *      digit year) and two times (hours, minutes, seconds) of flight `no`
  *   14 BOOL downloadFlightList()
- *   15 BOOL downloadSpecifiedTrack(long no)  flight number `no` (0 to 99)
+ *   15 BOOL downloadSpecifiedTrack(long no)  flight number `no` (0 to
+ *      VARIOPORT_MAX_FLIGHT_NO)
  *   -552 AboutBox()                   the About dialog, through the dialog
  *      handler
  *
  * Event interface _DVarioportEvents:
- *   1  Receiving(long nReceived, long nTotal)  after each 128-byte block of a
- *      track: line feeds received so far, 0; once more with (0, 0) at the end
+ *   1  Receiving(long nReceived, long nTotal)  after each
+ *      VARIOPORT_PROGRESS_BLOCK-byte block of a track: the line feeds
+ *      received so far, 0; once more with (0, 0) at the end
  */
 #ifndef VARIOPORT_VARIOPORT_H
 #define VARIOPORT_VARIOPORT_H
@@ -51,6 +53,16 @@
 
 #define VARIOPORT_PROGID "VARIOPORT.VarioportCtrl.1"
 #define VARIOPORT_PROPPAGE_PROGID "VARIOPORT.VarioportPropPage.1"
+
+/* The instrument's speed in bits per second (8-N-1, XON/XOFF output flow
+ * control). */
+#define VARIOPORT_BAUD 57600
+/* A track arrives in blocks of this many bytes; Receiving fires after each. */
+#define VARIOPORT_PROGRESS_BLOCK 128
+/* Flight numbers the track request carries: 0 to VARIOPORT_MAX_FLIGHT_NO. */
+#define VARIOPORT_MAX_FLIGHT_NO 99
+/* The most flights a flight list holds: one for each flight number. */
+#define VARIOPORT_MAX_FLIGHTS (VARIOPORT_MAX_FLIGHT_NO + 1)
 
 enum {
   VARIOPORT_DISPID_OpenPort = 1,
