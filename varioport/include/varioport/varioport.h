@@ -63,6 +63,20 @@
 #define VARIOPORT_MAX_FLIGHT_NO 99
 /* The most flights a flight list holds: one for each flight number. */
 #define VARIOPORT_MAX_FLIGHTS (VARIOPORT_MAX_FLIGHT_NO + 1)
+/* The most waypoints a waypoint list may hold. Instruments keep 200; the
+ * rest is room for those that keep more. */
+#define VARIOPORT_MAX_WAYPOINTS 1000
+/* The most fixes a downloaded track may hold: a day at one fix a second. */
+#define VARIOPORT_MAX_TRACK_FIXES 86400
+
+/* How the instrument's last answer ended (getAnswerState). An answer may
+ * hold what its bounds above allow; beyond that, or after twice the time
+ * that takes at VARIOPORT_BAUD, the transfer stops and fails. What arrived
+ * is kept in every case. */
+#define VARIOPORT_ANSWER_WHOLE 0    /* it ended after a whole line */
+#define VARIOPORT_ANSWER_CUT 1      /* it stopped inside a line or record */
+#define VARIOPORT_ANSWER_OVER_CAP 2 /* more, or longer, than it can hold */
+#define VARIOPORT_ANSWER_NONE 3     /* nothing arrived, or nothing was asked */
 
 enum {
   VARIOPORT_DISPID_OpenPort = 1,
