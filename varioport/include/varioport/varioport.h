@@ -36,6 +36,9 @@
  *   14 BOOL downloadFlightList()
  *   15 BOOL downloadSpecifiedTrack(long no)  flight number `no` (0 to
  *      VARIOPORT_MAX_FLIGHT_NO)
+ *   16 long getAnswerState()          how the instrument's last answer ended:
+ *      VARIOPORT_ANSWER_WHOLE, _CUT, _OVER_CAP or _NONE (below); set by
+ *      methods 3, 4, 8, 14 and 15, not by the upload
  *   -552 AboutBox()                   the About dialog, through the dialog
  *      handler
  *
@@ -94,6 +97,7 @@ enum {
   VARIOPORT_DISPID_getFlightProp = 13,
   VARIOPORT_DISPID_downloadFlightList = 14,
   VARIOPORT_DISPID_downloadSpecifiedTrack = 15,
+  VARIOPORT_DISPID_getAnswerState = 16,
   VARIOPORT_DISPID_AboutBox = -552
 };
 enum { VARIOPORT_DISPID_Receiving = 1 };
