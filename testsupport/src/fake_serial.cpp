@@ -35,6 +35,7 @@ class FakeSerialLine::Transport final : public tvserial::SerialTransport {
   }
   int32_t WaitReadable(uint32_t timeoutMs) override {
     if (line_.Count(SerialCall::kWait) || !open_) return -1;
+    if (line_.input_.empty() && line_.starved_) line_.starved_(line_);
     if (line_.Arrived() > 0) return 1;
     const uint64_t deadline = line_.clock_.ElapsedUs() + uint64_t{timeoutMs} * 1000;
     if (!line_.input_.empty() && line_.input_.front().atUs <= deadline) {

@@ -33,7 +33,8 @@ bool AnswerFile::Close() {
   return closed && !failed_;
 }
 
-bool ForEachLine(const char* path, const std::function<bool(std::string_view)>& take) {
+bool ForEachLine(const char* path, const std::function<bool(std::string_view)>& take,
+                 bool takeUnended) {
   std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
   if (!file) return false;
   std::vector<char> chunk(kReadChunk);
@@ -62,7 +63,7 @@ bool ForEachLine(const char* path, const std::function<bool(std::string_view)>& 
     if (got < chunk.size()) break;
   }
   const bool failed = std::ferror(file) != 0;
-  if (more && !failed && !line.empty()) finish();  // a last line without a line feed
+  if (more && !failed && takeUnended && !line.empty()) finish();  // no line feed after it
   std::fclose(file);
   return !failed;
 }

@@ -36,8 +36,11 @@ inline constexpr size_t kMaxAnswerLine = 4096;
 
 // Hands each line of the file at `path` to `take`, without its line feed
 // and a carriage return before it, until `take` returns false or the file
-// ends. False when the file cannot be opened or read.
-bool ForEachLine(const char* path, const std::function<bool(std::string_view)>& take);
+// ends. A last line without a line feed is handed over only when
+// `takeUnended` is set (an answer cut inside it holds part of a line).
+// False when the file cannot be opened or read.
+bool ForEachLine(const char* path, const std::function<bool(std::string_view)>& take,
+                 bool takeUnended = true);
 
 }  // namespace tv::varioport
 

@@ -27,25 +27,37 @@ bool FlytecDevice::SendSentence(std::string_view sentence) {
   return WriteBlock(reinterpret_cast<const uint8_t*>(sentence.data()), n) == n;
 }
 
-int64_t FlytecDevice::ReadAnswer(int32_t blockSize,
+int32_t FlytecDevice::ReadAnswer(int32_t blockSize, int64_t capBytes,
                                  const std::function<void(const uint8_t* data, int32_t n)>& sink) {
-  if (blockSize <= 0) return 0;
+  if (blockSize <= 0) return VARIOPORT_ANSWER_NONE;
   std::vector<uint8_t> block(static_cast<size_t>(blockSize));
+  const uint32_t start = clock().NowMs();
+  const uint32_t limitMs = AnswerTimeLimitMs(capBytes);
   int64_t received = 0;
-  while (received < kMaxAnswerBytes) {
+  uint8_t lastByte = 0;
+  for (;;) {
     std::fill(block.begin(), block.end(), 0);
     const int32_t got = ReadBlock(block.data(), blockSize);
+    const int32_t kept = static_cast<int32_t>(std::min<int64_t>(got, capBytes - received));
+    sink(block.data(), std::max(kept, 0));
+    if (kept > 0) lastByte = block[static_cast<size_t>(kept - 1)];
     received += got;
-    sink(block.data(), got);
+    if (received > capBytes) return VARIOPORT_ANSWER_OVER_CAP;
     if (got < blockSize) break;
+    if (clock().NowMs() - start >= limitMs) return VARIOPORT_ANSWER_OVER_CAP;
   }
-  return received;
+  if (received == 0) return VARIOPORT_ANSWER_NONE;
+  return lastByte == '\n' ? VARIOPORT_ANSWER_WHOLE : VARIOPORT_ANSWER_CUT;
 }
 
 bool FlytecDevice::Identify() {
+  answerState_ = VARIOPORT_ANSWER_NONE;
   if (!SendSentence(kIdentifyRequest)) return false;
   uint8_t answer[kIdentifyBlock];
-  return ReadBlock(answer, kIdentifyBlock) > 0;
+  // Only the presence of an answer counts, so any answer is whole.
+  if (ReadBlock(answer, kIdentifyBlock) <= 0) return false;
+  answerState_ = VARIOPORT_ANSWER_WHOLE;
+  return true;
 }
 
 }  // namespace tv::varioport

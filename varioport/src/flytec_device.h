@@ -21,12 +21,13 @@
 #include "flytec_track.h"
 #include "flytec_waypoint.h"
 #include "tvserial/serial_port.h"
+#include "varioport/varioport.h"
 
 namespace tv::varioport {
 
 // The instrument talks at this speed (bits per second), 8-N-1, and holds the
 // host's output with XON/XOFF.
-inline constexpr int32_t kFlytecBaud = 57600;
+inline constexpr int32_t kFlytecBaud = VARIOPORT_BAUD;
 
 // Progress of a track download: the line feeds received so far, and 0.
 // Fired after every block read, and once more with (0, 0) at the end.
@@ -53,10 +54,15 @@ class FlytecDevice : public tvserial::SerialPort {
   bool SendSentence(std::string_view sentence);
   // Reads blocks of `blockSize` bytes, handing the bytes of each read to
   // `sink` (also those of the last, short read, possibly none), until a
-  // read returns fewer than blockSize bytes or kMaxAnswerBytes have come.
-  // Returns the bytes received.
-  int64_t ReadAnswer(int32_t blockSize,
+  // read returns fewer than blockSize bytes, more than capBytes have come,
+  // or AnswerTimeLimitMs(capBytes) has passed. The sink gets no byte past
+  // capBytes. Returns how the answer ended (VARIOPORT_ANSWER_*).
+  int32_t ReadAnswer(int32_t blockSize, int64_t capBytes,
                      const std::function<void(const uint8_t* data, int32_t n)>& sink);
+  // How the last answer to a flight list, track, waypoint list or identify
+  // request ended (VARIOPORT_ANSWER_*); NONE before the first and after a
+  // request that could not be sent. Uploads read no answer and leave it.
+  int32_t AnswerState() const { return answerState_; }
 
   // ---- Flights ----
   // Reads the flight list: every whole kFlightRecordSize-byte sentence is
@@ -111,21 +117,44 @@ class FlytecDevice : public tvserial::SerialPort {
   // Pause between a request and the first read of its answer.
   static constexpr uint32_t kRequestSettleMs = 100;
   static constexpr int32_t kIdentifyBlock = 256;
-  static constexpr int32_t kFileBlock = 128;  // IGC texts and the waypoint list
-  // An instrument that never pauses cannot hold a transfer longer than
-  // this many bytes (about 100 minutes at kFlytecBaud).
-  static constexpr int64_t kMaxAnswerBytes = 32 << 20;
+  // IGC texts and the waypoint list; a track fires Receiving after each.
+  static constexpr int32_t kFileBlock = VARIOPORT_PROGRESS_BLOCK;
+  // ---- Answer caps: the bytes each answer can hold ----
+  static constexpr int64_t kFlightListCap = int64_t{VARIOPORT_MAX_FLIGHTS} * kFlightRecordSize;
+  // A list line: a sentence of up to 127 characters and its line feed.
+  static constexpr int64_t kMaxWaypointLineBytes = 128;
+  static constexpr int64_t kWaypointListCap =
+      int64_t{VARIOPORT_MAX_WAYPOINTS} * kMaxWaypointLineBytes;
+  // IGC lines hold at most 76 characters before carriage return, line feed.
+  static constexpr int64_t kMaxIgcLineBytes = 78;
+  // Header, task, event and security lines around the fixes of a flight.
+  static constexpr int64_t kIgcOtherLines = 2000;
+  static constexpr int64_t kTrackCap =
+      (int64_t{VARIOPORT_MAX_TRACK_FIXES} + kIgcOtherLines) * kMaxIgcLineBytes;
+  // A byte on the line: start bit, 8 data bits, stop bit.
+  static constexpr int64_t kBitsPerByte = 10;
+  // An answer may take this many times as long as its cap takes at
+  // kFlytecBaud, and kAnswerSlackMs more, for the instrument's own pauses.
+  static constexpr int64_t kAnswerTimeFactor = 2;
+  static constexpr int64_t kAnswerSlackMs = 30000;
+  // The time an answer of up to capBytes may take, in milliseconds.
+  static constexpr uint32_t AnswerTimeLimitMs(int64_t capBytes) {
+    return static_cast<uint32_t>(capBytes * kBitsPerByte * 1000 / kFlytecBaud * kAnswerTimeFactor +
+                                 kAnswerSlackMs);
+  }
 
  private:
-  // Writes the request, waits, and reads its answer into the file at `path`
-  // with progress events when `progress` is set. False when no port is
-  // open, the request cannot be sent, or the file cannot be written; the
-  // file then says nothing.
-  bool ReceiveIntoFile(std::string_view request, const char* path, bool progress);
+  // Writes the request, waits, and reads its answer of up to capBytes into
+  // the file at `path` with progress events when `progress` is set. False
+  // when no port is open, the request cannot be sent, or the file cannot be
+  // written; the file then says nothing. The answer's end goes to
+  // answerState_.
+  bool ReceiveIntoFile(std::string_view request, const char* path, int64_t capBytes, bool progress);
   bool TransferTrack(std::string_view request, const char* path);
   void Progress(int64_t lineFeeds);
 
   ReceivingHandler receiving_;
+  int32_t answerState_ = VARIOPORT_ANSWER_NONE;
   std::vector<FlightEntry> flights_;
   std::vector<TrackFix> fixes_;
   std::vector<DeviceWaypoint> waypoints_;

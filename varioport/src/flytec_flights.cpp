@@ -8,14 +8,18 @@
 namespace tv::varioport {
 
 bool FlytecDevice::ReadFlightList() {
+  answerState_ = VARIOPORT_ANSWER_NONE;
   if (!SendSentence(kFlightListRequest)) return false;
   clock().SleepMs(kRequestSettleMs);
   std::vector<FlightEntry> flights;
-  ReadAnswer(kFlightRecordSize, [&](const uint8_t* data, int32_t n) {
+  bool partRecord = false;  // the answer ended inside a sentence
+  answerState_ = ReadAnswer(kFlightRecordSize, kFlightListCap, [&](const uint8_t* data, int32_t n) {
     if (n == kFlightRecordSize) flights.push_back(ParseFlightRecord(data, n));
+    partRecord = n > 0 && n < kFlightRecordSize;
   });
+  if (partRecord && answerState_ == VARIOPORT_ANSWER_WHOLE) answerState_ = VARIOPORT_ANSWER_CUT;
   flights_ = std::move(flights);
-  return true;
+  return answerState_ != VARIOPORT_ANSWER_OVER_CAP;
 }
 
 bool FlytecDevice::FlightProp(int32_t no, int16_t* yy, int16_t* mm, int16_t* dd, int16_t* uh,
@@ -36,7 +40,9 @@ void FlytecDevice::Progress(int64_t lineFeeds) {
   if (receiving_) receiving_(static_cast<int32_t>(std::min<int64_t>(lineFeeds, INT32_MAX)), 0);
 }
 
-bool FlytecDevice::ReceiveIntoFile(std::string_view request, const char* path, bool progress) {
+bool FlytecDevice::ReceiveIntoFile(std::string_view request, const char* path, int64_t capBytes,
+                                   bool progress) {
+  answerState_ = VARIOPORT_ANSWER_NONE;
   if (!IsOpen()) return false;
   AnswerFile file;
   // A file that cannot be made fails the transfer before anything is sent.
@@ -47,7 +53,7 @@ bool FlytecDevice::ReceiveIntoFile(std::string_view request, const char* path, b
   }
   clock().SleepMs(kRequestSettleMs);
   int64_t lineFeeds = 0;
-  ReadAnswer(kFileBlock, [&](const uint8_t* data, int32_t n) {
+  answerState_ = ReadAnswer(kFileBlock, capBytes, [&](const uint8_t* data, int32_t n) {
     file.Append(data, static_cast<size_t>(n));
     if (!progress) return;
     lineFeeds += std::count(data, data + n, uint8_t{'\n'});
@@ -58,14 +64,26 @@ bool FlytecDevice::ReceiveIntoFile(std::string_view request, const char* path, b
 }
 
 bool FlytecDevice::TransferTrack(std::string_view request, const char* path) {
+  answerState_ = VARIOPORT_ANSWER_NONE;
   if (!IsOpen()) return false;
-  const bool received = ReceiveIntoFile(request, path, true);
+  const bool received = ReceiveIntoFile(request, path, kTrackCap, true);
   fixes_.clear();
   if (!received) return false;
   IgcTrackParser parser;
-  if (!ForEachLine(path, [&](std::string_view line) { return parser.Take(line); })) return false;
+  // A line the answer stopped inside is not read: its altitude may be cut.
+  const bool whole = answerState_ == VARIOPORT_ANSWER_WHOLE;
+  if (!ForEachLine(
+          path, [&](std::string_view line) { return parser.Take(line); }, whole)) {
+    return false;
+  }
+  // The fixes of an answer cut short or over its cap are kept; only the
+  // latter fails the transfer.
   fixes_ = parser.TakeFixes();
-  return !fixes_.empty();
+  if (fixes_.size() > size_t{VARIOPORT_MAX_TRACK_FIXES}) {
+    fixes_.resize(VARIOPORT_MAX_TRACK_FIXES);
+    answerState_ = VARIOPORT_ANSWER_OVER_CAP;
+  }
+  return !fixes_.empty() && answerState_ != VARIOPORT_ANSWER_OVER_CAP;
 }
 
 bool FlytecDevice::DownloadTrack(const char* path) {
@@ -74,7 +92,10 @@ bool FlytecDevice::DownloadTrack(const char* path) {
 
 bool FlytecDevice::DownloadSpecifiedTrack(int32_t no, const char* path) {
   const std::string request = TrackRequest(no);
-  if (request.empty()) return false;
+  if (request.empty()) {
+    answerState_ = VARIOPORT_ANSWER_NONE;
+    return false;
+  }
   return TransferTrack(request, path);
 }
 

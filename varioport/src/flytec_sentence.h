@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "varioport/varioport.h"
+
 namespace tv::varioport {
 
 // The fixed requests, their checksums included.
@@ -17,7 +19,7 @@ inline constexpr std::string_view kCurrentTrackRequest = "$PBRIGC,*21\r\n";
 inline constexpr std::string_view kWaypointListRequest = "$PBRWPS,*38\r\n";
 
 // The track request carries the flight number in two digits.
-inline constexpr int32_t kMaxFlightNumber = 99;
+inline constexpr int32_t kMaxFlightNumber = VARIOPORT_MAX_FLIGHT_NO;
 
 // The exclusive-or of the bytes of a sentence body.
 uint8_t SentenceChecksum(std::string_view body);

@@ -10,21 +10,30 @@
 namespace tv::varioport {
 
 bool FlytecDevice::ReadWaypoints(const char* path) {
+  answerState_ = VARIOPORT_ANSWER_NONE;
   if (!IsOpen()) return false;
-  const bool received = ReceiveIntoFile(kWaypointListRequest, path, false);
+  const bool received = ReceiveIntoFile(kWaypointListRequest, path, kWaypointListCap, false);
   waypoints_.clear();
   if (!received) return false;
   std::vector<DeviceWaypoint> waypoints;
-  const bool read = ForEachLine(path, [&](std::string_view line) {
-    const std::string text(line);  // the tokenizer takes a terminated text
-    DeviceWaypoint w{};
-    if (!ParseWaypointLine(text.c_str(), &w)) return false;
-    waypoints.push_back(w);
-    return true;
-  });
+  const bool read = ForEachLine(
+      path,
+      [&](std::string_view line) {
+        const std::string text(line);  // the tokenizer takes a terminated text
+        DeviceWaypoint w{};
+        if (!ParseWaypointLine(text.c_str(), &w)) return false;
+        if (waypoints.size() == size_t{VARIOPORT_MAX_WAYPOINTS}) {
+          answerState_ = VARIOPORT_ANSWER_OVER_CAP;  // one more than a list can hold
+          return false;
+        }
+        waypoints.push_back(w);
+        return true;
+      },
+      answerState_ == VARIOPORT_ANSWER_WHOLE);  // a line the answer stopped inside is not read
   if (!read) return false;
+  // The waypoints of an answer over its cap are kept, but the list fails.
   waypoints_ = std::move(waypoints);
-  return true;
+  return answerState_ != VARIOPORT_ANSWER_OVER_CAP;
 }
 
 bool FlytecDevice::WaypointName(int32_t index, char* buffer, uint32_t size) const {

@@ -46,6 +46,10 @@ class FakeFlytec {
   bool silent = false;
   size_t pauseAt = std::string::npos;  // pauses before this byte of an answer
   uint32_t pauseMs = 0;
+  // Once a request has come the instrument never stops: whenever the line
+  // runs dry it sends `flood` again, floodGapMs after its last byte.
+  std::string flood;
+  uint32_t floodGapMs = 0;
   // Runs when a request arrives, before the answer is sent.
   std::function<void(const std::string& request)> onRequest;
 
@@ -56,6 +60,11 @@ class FakeFlytec {
   void Answer(const std::string& request) {
     if (onRequest) onRequest(request);
     if (silent) return;
+    if (!flood.empty()) {
+      line_.OnStarved([this](tv::test::FakeSerialLine& line) {
+        line.Send(ToBytes(flood), floodGapMs, usPerByte);
+      });
+    }
     const std::string* answer = nullptr;
     if (request.starts_with("$PBRSNP,")) answer = &identity;
     if (request.starts_with("$PBRTL,")) answer = &flightList;

@@ -55,6 +55,7 @@ TEST_F(DeviceTest, EveryTransferFailsOnAClosedPortWithoutWriting) {
 TEST_F(DeviceTest, ConnectOpensAt57600WithXonXoffAndReopens) {
   Connect();
   EXPECT_EQ(57600, line.Baud());
+  EXPECT_EQ(VARIOPORT_BAUD, line.Baud());
   EXPECT_TRUE(line.OutputFlowControl());
   Connect();  // a second connect closes the first and opens again
   EXPECT_EQ(2, line.Opens());
@@ -134,11 +135,13 @@ TEST_F(DeviceTest, TrackDownloadParsesTheFixesAcrossMidnight) {
 // The events a download of `text` fires: the line feeds received after
 // each block read (the last one short), then (0, 0).
 std::vector<std::pair<int32_t, int32_t>> ExpectedProgress(const std::string& text) {
+  constexpr size_t kBlock = VARIOPORT_PROGRESS_BLOCK;
+  static_assert(kBlock == 128);
   std::vector<std::pair<int32_t, int32_t>> events;
-  for (size_t end = 0;; end += 128) {
-    const size_t upTo = std::min(end + 128, text.size());
+  for (size_t end = 0;; end += kBlock) {
+    const size_t upTo = std::min(end + kBlock, text.size());
     events.emplace_back(std::count(text.begin(), text.begin() + upTo, '\n'), 0);
-    if (end + 128 > text.size()) break;
+    if (end + kBlock > text.size()) break;
   }
   events.emplace_back(0, 0);
   return events;

@@ -41,10 +41,11 @@ TEST(FlytecSentence, FixedRequestsCarryTheirOwnChecksums) {
 TEST(FlytecSentence, TrackRequestNumbersFlightsWithTwoDigits) {
   EXPECT_EQ("$PBRTR,00,*46\r\n", TrackRequest(0));
   EXPECT_EQ("$PBRTR,05,*43\r\n", TrackRequest(5));
-  EXPECT_EQ("$PBRTR,99,*46\r\n", TrackRequest(99));
+  EXPECT_EQ("$PBRTR,99,*46\r\n", TrackRequest(VARIOPORT_MAX_FLIGHT_NO));
   // Numbers the two digits cannot carry are not sent.
   EXPECT_EQ("", TrackRequest(-1));
-  EXPECT_EQ("", TrackRequest(100));
+  EXPECT_EQ("", TrackRequest(VARIOPORT_MAX_FLIGHT_NO + 1));
+  EXPECT_EQ(100, VARIOPORT_MAX_FLIGHTS);  // one for each number
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ class FakeSerialLine {
   // now, or after the last byte still on its way; the others usPerByte apart.
   void Send(const Bytes& bytes, uint32_t afterMs = 0, uint32_t usPerByte = 0);
   void OnWrite(Responder responder) { responder_ = std::move(responder); }
+  // Called when the host waits for input and no byte is left, arrived or
+  // on its way; it may Send more, as a device that never stops talking.
+  void OnStarved(std::function<void(FakeSerialLine&)> starved) { starved_ = std::move(starved); }
   // Bytes sent and not read yet (arrived or on their way).
   size_t Pending() const { return input_.size(); }
   // Drops them, so that the next exchange starts on a quiet line.
@@ -92,6 +95,7 @@ class FakeSerialLine {
   VirtualClock& clock_;
   std::string path_;
   Responder responder_;
+  std::function<void(FakeSerialLine&)> starved_;
   std::deque<Arrival> input_;
   struct Failure {
     int first = 0;

@@ -7,8 +7,8 @@
  *
  * Dispatch interface _DVarioport (short = TV_VT_I2, long = TV_VT_I4,
  * double = TV_VT_R8, BOOL = TV_VT_BOOL, BSTR = TV_VT_BSTR the caller frees):
- *   1  BOOL OpenPort(short port)      (re)opens port number `port` at 57600
- *      bit/s with XON/XOFF output flow control
+ *   1  BOOL OpenPort(short port)      (re)opens port number `port` at
+ *      VARIOPORT_BAUD bit/s with XON/XOFF output flow control
  *   2  ClosePort()
  *   3  long GetDeviceID()             1 when the instrument answers, else 0
  *   4  BOOL downloadTrack()           the instrument's current flight
@@ -34,13 +34,18 @@
  *      short* um, short* us, short* dh, short* dm, short* ds)  the date (two-
  *      digit year) and two times (hours, minutes, seconds) of flight `no`
  *   14 BOOL downloadFlightList()
- *   15 BOOL downloadSpecifiedTrack(long no)  flight number `no` (0 to 99)
+ *   15 BOOL downloadSpecifiedTrack(long no)  flight number `no` (0 to
+ *      VARIOPORT_MAX_FLIGHT_NO)
+ *   16 long getAnswerState()          how the instrument's last answer ended:
+ *      VARIOPORT_ANSWER_WHOLE, _CUT, _OVER_CAP or _NONE (below); set by
+ *      methods 3, 4, 8, 14 and 15, not by the upload
  *   -552 AboutBox()                   the About dialog, through the dialog
  *      handler
  *
  * Event interface _DVarioportEvents:
- *   1  Receiving(long nReceived, long nTotal)  after each 128-byte block of a
- *      track: line feeds received so far, 0; once more with (0, 0) at the end
+ *   1  Receiving(long nReceived, long nTotal)  after each
+ *      VARIOPORT_PROGRESS_BLOCK-byte block of a track: the line feeds
+ *      received so far, 0; once more with (0, 0) at the end
  */
 #ifndef VARIOPORT_VARIOPORT_H
 #define VARIOPORT_VARIOPORT_H
@@ -51,6 +56,30 @@
 
 #define VARIOPORT_PROGID "VARIOPORT.VarioportCtrl.1"
 #define VARIOPORT_PROPPAGE_PROGID "VARIOPORT.VarioportPropPage.1"
+
+/* The instrument's speed in bits per second (8-N-1, XON/XOFF output flow
+ * control). */
+#define VARIOPORT_BAUD 57600
+/* A track arrives in blocks of this many bytes; Receiving fires after each. */
+#define VARIOPORT_PROGRESS_BLOCK 128
+/* Flight numbers the track request carries: 0 to VARIOPORT_MAX_FLIGHT_NO. */
+#define VARIOPORT_MAX_FLIGHT_NO 99
+/* The most flights a flight list holds: one for each flight number. */
+#define VARIOPORT_MAX_FLIGHTS (VARIOPORT_MAX_FLIGHT_NO + 1)
+/* The most waypoints a waypoint list may hold. Instruments keep 200; the
+ * rest is room for those that keep more. */
+#define VARIOPORT_MAX_WAYPOINTS 1000
+/* The most fixes a downloaded track may hold: a day at one fix a second. */
+#define VARIOPORT_MAX_TRACK_FIXES 86400
+
+/* How the instrument's last answer ended (getAnswerState). An answer may
+ * hold what its bounds above allow; beyond that, or after twice the time
+ * that takes at VARIOPORT_BAUD, the transfer stops and fails. What arrived
+ * is kept in every case. */
+#define VARIOPORT_ANSWER_WHOLE 0    /* it ended after a whole line */
+#define VARIOPORT_ANSWER_CUT 1      /* it stopped inside a line or record */
+#define VARIOPORT_ANSWER_OVER_CAP 2 /* more, or longer, than it can hold */
+#define VARIOPORT_ANSWER_NONE 3     /* nothing arrived, or nothing was asked */
 
 enum {
   VARIOPORT_DISPID_OpenPort = 1,
@@ -68,6 +97,7 @@ enum {
   VARIOPORT_DISPID_getFlightProp = 13,
   VARIOPORT_DISPID_downloadFlightList = 14,
   VARIOPORT_DISPID_downloadSpecifiedTrack = 15,
+  VARIOPORT_DISPID_getAnswerState = 16,
   VARIOPORT_DISPID_AboutBox = -552
 };
 enum { VARIOPORT_DISPID_Receiving = 1 };

@@ -53,6 +53,7 @@ const tc::Interface& DispatchInterface() {
                                           VARIOPORT_DISPID_downloadFlightList),
        tc::Method<&C::downloadSpecifiedTrack>("downloadSpecifiedTrack",
                                               VARIOPORT_DISPID_downloadSpecifiedTrack, {"no"}),
+       tc::Method<&C::getAnswerState>("getAnswerState", VARIOPORT_DISPID_getAnswerState),
        tc::Method<&C::AboutBox>("AboutBox", VARIOPORT_DISPID_AboutBox)});
   return iface;
 }

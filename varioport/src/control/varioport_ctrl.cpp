@@ -156,6 +156,10 @@ VariantBool CVarioportCtrl::downloadSpecifiedTrack(int32_t no) {
   return ToVariantBool(device_ && device_->DownloadSpecifiedTrack(no, tempPath_.c_str()));
 }
 
+int32_t CVarioportCtrl::getAnswerState() {
+  return device_ ? device_->AnswerState() : VARIOPORT_ANSWER_NONE;
+}
+
 void CVarioportCtrl::AboutBox() {
   const TvDialog about = {kAboutTitle,  kAboutText,      "OK", kAboutIcon, kAboutWidth,
                           kAboutHeight, kAboutFontPoints};

@@ -53,6 +53,7 @@ class CVarioportCtrl : public tv::component::Object {
                             int16_t* um, int16_t* us, int16_t* dh, int16_t* dm, int16_t* ds);
   VariantBool downloadFlightList();
   VariantBool downloadSpecifiedTrack(int32_t no);
+  int32_t getAnswerState();
   void AboutBox();
 
   // The device object; null when it could not be made.

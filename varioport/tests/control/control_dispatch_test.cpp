@@ -42,12 +42,13 @@ TEST(VarioportInterfaces, MembersInDispidOrderWithTheirTypes) {
       {"getFlightProp", 13, kBool, {kLong, s, s, s, s, s, s, s, s, s}},
       {"downloadFlightList", 14, kBool, {}},
       {"downloadSpecifiedTrack", 15, kBool, {kLong}},
+      {"getAnswerState", 16, kLong, {}},
       {"AboutBox", -552, kNone, {}},
   };
   const TvClassInfo& info = CVarioportCtrl::Info();
   EXPECT_STREQ(info.dispatch->name, "_DVarioport");
-  ASSERT_EQ(info.dispatch->methodCount, 16);
-  for (int32_t i = 0; i < 16; ++i) {
+  ASSERT_EQ(info.dispatch->methodCount, 17);
+  for (int32_t i = 0; i < 17; ++i) {
     const TvMethodInfo& m = info.dispatch->methods[i];
     SCOPED_TRACE(expected[i].name);
     EXPECT_STREQ(m.name, expected[i].name);
@@ -163,6 +164,7 @@ TEST(VarioportWithoutDevice, AnswersFalseZeroAndEmpty) {
                {"getFlightCount", {}, kLong, 0, ""},
                {"downloadFlightList", {}, kBool, 0, ""},
                {"downloadSpecifiedTrack", {Variant(int32_t{0})}, kBool, 0, ""},
+               {"getAnswerState", {}, kLong, VARIOPORT_ANSWER_NONE, ""},
            });
     OleStrFree(id);
     OleStrFree(comment);
@@ -196,6 +198,7 @@ TEST_F(ControlTest, AnswersOnAClosedPortBeforeAnyTransfer) {
                     {"getWaypointCount", {}, kLong, 0, ""},
                     {"getFlightCount", {}, kLong, 0, ""},
                     {"getTrackNameStr", {}, kText, 0, ""},
+                    {"getAnswerState", {}, kLong, VARIOPORT_ANSWER_NONE, ""},
                     {"ClosePort", {}, kNone, 0, ""},
                 });
   OleStrFree(id);

@@ -259,5 +259,48 @@ TEST_F(TransferTest, TransferFailsWhenTheFileCannotBeReadBack) {
   EXPECT_EQ(Call("getWaypointCount").AsLong(), 0);
 }
 
+// The host learns how each answer ended: what a cut answer held is kept
+// and the transfer succeeds; an endless one fails.
+TEST_F(TransferTest, AnswerStateSaysWhetherTheAnswerWasCutOrOverItsCap) {
+  Open();
+  const std::string igcHead = "HFDTE130311\r\nB1234564730123N00812345EA0123401300\r\n";
+  const std::string waypoint = "$PBRWPR,4730.123,N,00812.345,E,,TAKEOFF,1234*2E\r\n";
+  struct Case {
+    const char* name;
+    const char* method;
+    std::string* answer;
+    std::string text;
+    std::string flood;  // sent without end once the answer is out
+    bool result;
+    const char* count;
+    int32_t kept;
+    int32_t state;
+  } cases[] = {
+      {"whole track", "downloadTrack", &instrument.igc, igcHead, "", true, "getTrackCount", 1,
+       VARIOPORT_ANSWER_WHOLE},
+      {"track cut inside a fix", "downloadTrack", &instrument.igc, igcHead + "B11131747", "", true,
+       "getTrackCount", 1, VARIOPORT_ANSWER_CUT},
+      {"waypoint list cut inside a line", "downloadWaypoint", &instrument.waypoints,
+       waypoint + "$PBRWPR,4730.1", "", true, "getWaypointCount", 1, VARIOPORT_ANSWER_CUT},
+      {"flight list cut inside a sentence", "downloadFlightList", &instrument.flightList,
+       std::string(kFlightList) + "$PBRTL,02,02", "", true, "getFlightCount", 2,
+       VARIOPORT_ANSWER_CUT},
+      {"endless flight list", "downloadFlightList", &instrument.flightList, "", kFlightList, false,
+       "getFlightCount", VARIOPORT_MAX_FLIGHTS, VARIOPORT_ANSWER_OVER_CAP},
+      {"silent", "downloadTrack", &instrument.igc, "", "", false, "getTrackCount", 0,
+       VARIOPORT_ANSWER_NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *c.answer = c.text;
+    instrument.flood = c.flood;
+    EXPECT_EQ(Call(c.method).AsBool(), c.result);
+    EXPECT_EQ(Call(c.count).AsLong(), c.kept);
+    EXPECT_EQ(Call("getAnswerState").AsLong(), c.state);
+    line.OnStarved({});
+    line.Discard();
+  }
+}
+
 }  // namespace
 }  // namespace tv::varioport::test
