@@ -74,8 +74,8 @@
 
 /* How the instrument's last answer ended (getAnswerState). An answer may
  * hold what its bounds above allow; beyond that, or after twice the time
- * that takes at VARIOPORT_BAUD, the transfer stops and fails. What arrived
- * is kept in every case. */
+ * that takes at VARIOPORT_BAUD and 30 s more, the transfer stops and fails.
+ * What arrived in whole lines is kept in every case. */
 #define VARIOPORT_ANSWER_WHOLE 0 /* it ended after a whole line */
 /* it stopped inside a line or a flight list sentence, or a track stopped
  * right after a fix, before the records that end a flight's text */
