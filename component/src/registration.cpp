@@ -76,7 +76,7 @@ void ForEachInterface(const TvServerRegistration& server, F&& f) {
   }
 }
 
-bool WriteTypeLib(RegistryFile& reg, const TvServerRegistration& server,
+void WriteTypeLib(RegistryFile& reg, const TvServerRegistration& server,
                   const std::string& library) {
   const TvTypeLibInfo& lib = *server.typeLib;
   const std::string key = TypeLibKey(lib);
@@ -93,7 +93,6 @@ bool WriteTypeLib(RegistryFile& reg, const TvServerRegistration& server,
     reg.SetValue(ikey + "\\TypeLib", "", GuidText(lib.libid));
     reg.SetValue(ikey + "\\TypeLib", "Version", VersionText(lib));
   });
-  return true;
 }
 
 bool ClassDataComplete(const TvClassInfo* c) {
@@ -192,23 +191,19 @@ extern "C" int32_t ComponentGetRegistryPath(char* out, int32_t cap) {
   });
 }
 
+// The type library and the classes go into the registry file with one
+// save: a call that fails, out of memory included, leaves the file as it was.
 extern "C" TvResult ComponentRegisterServer(const TvServerRegistration* server,
                                             const void* addressInLibrary) {
-  std::string library;
-  const TvResult typeLib = Guarded(TV_SELFREG_E_TYPELIB, [&] {
+  return Guarded(TV_SELFREG_E_TYPELIB, [&] {
     if (!server || !server->typeLib || !server->typeLib->name ||
         (server->classCount > 0 && !server->classes)) {
       return tc::Fail(TV_SELFREG_E_TYPELIB, "no type library to register");
     }
+    std::string library;
     if (!tc::LibraryPath(addressInLibrary, library)) {
       return tc::Fail(TV_SELFREG_E_TYPELIB, "the server library's path is unknown");
     }
-    const bool ok =
-        tc::Edit([&](tc::RegistryFile& reg) { return tc::WriteTypeLib(reg, *server, library); });
-    return ok ? TV_S_OK : TV_SELFREG_E_TYPELIB;
-  });
-  if (typeLib != TV_S_OK) return typeLib;
-  return Guarded(TV_SELFREG_E_CLASS, [&] {
     for (int32_t i = 0; i < server->classCount; ++i) {
       if (!tc::ClassDataComplete(server->classes[i])) {
         return tc::Fail(TV_SELFREG_E_CLASS, "class " + std::to_string(i) +
@@ -216,17 +211,18 @@ extern "C" TvResult ComponentRegisterServer(const TvServerRegistration* server,
       }
     }
     const bool ok = tc::Edit([&](tc::RegistryFile& reg) {
+      tc::WriteTypeLib(reg, *server, library);
       for (int32_t i = 0; i < server->classCount; ++i) {
         tc::WriteClass(reg, *server->typeLib, *server->classes[i], library);
       }
       return true;
     });
-    return ok ? TV_S_OK : TV_SELFREG_E_CLASS;
+    return ok ? TV_S_OK : TV_SELFREG_E_TYPELIB;
   });
 }
 
 extern "C" TvResult ComponentUnregisterServer(const TvServerRegistration* server) {
-  const TvResult typeLib = Guarded(TV_SELFREG_E_TYPELIB, [&] {
+  return Guarded(TV_SELFREG_E_TYPELIB, [&] {
     if (!server || !server->typeLib || (server->classCount > 0 && !server->classes)) {
       return tc::Fail(TV_SELFREG_E_TYPELIB, "no type library to unregister");
     }
@@ -243,19 +239,12 @@ extern "C" TvResult ComponentUnregisterServer(const TvServerRegistration* server
       tc::ForEachInterface(*server, [&](const TvInterfaceInfo& iface) {
         reg.DeleteTree("Interface\\" + tc::GuidText(iface.iid));
       });
-      return true;
-    });
-    return ok ? TV_S_OK : TV_SELFREG_E_TYPELIB;
-  });
-  if (typeLib != TV_S_OK) return typeLib;
-  return Guarded(TV_SELFREG_E_CLASS, [&] {
-    const bool ok = tc::Edit([&](tc::RegistryFile& reg) {
       for (int32_t i = 0; i < server->classCount; ++i) {
         if (server->classes[i]) tc::RemoveClass(reg, *server->classes[i]);
       }
       return true;
     });
-    return ok ? TV_S_OK : TV_SELFREG_E_CLASS;
+    return ok ? TV_S_OK : TV_SELFREG_E_TYPELIB;
   });
 }
 

@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 namespace tv::component {
 namespace {
@@ -73,26 +72,74 @@ bool Unquote(const std::string& line, size_t& pos, std::string& out) {
   return false;
 }
 
+// Closes a descriptor when it goes out of scope.
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// A temporary file beside the registry file; removed unless it took the
+// registry file's place.
+struct TempBeside {
+  std::string path;
+  int fd = -1;
+  bool placed = false;
+  ~TempBeside() {
+    if (fd >= 0) close(fd);
+    if (!placed && !path.empty()) unlink(path.c_str());
+  }
+};
+
+bool WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes a rename in `folder` survive a crash; a folder that cannot be
+// synced does not fail the save, whose file is complete. Allocates nothing.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 }  // namespace
 
 bool RegistryFile::Load(const std::string& path) {
   keys_.clear();
   error_.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) {
+  // The whole text is read before it is parsed: a read that fails or stops
+  // early fails the load rather than giving part of the registry. Running
+  // out of memory throws, and the caller's guard fails the call.
+  FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0 && errno == ENOENT) return true;  // no file yet: an empty registry
+  struct stat st {};
+  if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
     error_ = "registry file " + path + " cannot be read";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = read(file.fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done != text.size()) {
     error_ = "registry file " + path + " cannot be read";
     return false;
   }
-  if (!Parse(text.str())) {
+  if (!Parse(text)) {
     keys_.clear();
     error_ = "registry file " + path + " is damaged (" + error_ + ")";
     return false;
@@ -101,9 +148,18 @@ bool RegistryFile::Load(const std::string& path) {
 }
 
 bool RegistryFile::Parse(const std::string& text) {
-  std::istringstream lines(text);
+  size_t next = 0;  // where the next line starts
   std::string line;
-  if (!std::getline(lines, line) || line != kHeader) {
+  // The next line without its line feed; false at the end of the text.
+  auto nextLine = [&] {
+    if (next >= text.size()) return false;
+    size_t end = text.find('\n', next);
+    if (end == std::string::npos) end = text.size();
+    line.assign(text, next, end - next);
+    next = end + 1;
+    return true;
+  };
+  if (!nextLine() || line != kHeader) {
     error_ = "no registry header";
     return false;
   }
@@ -113,7 +169,7 @@ bool RegistryFile::Parse(const std::string& text) {
     error_ = "line " + std::to_string(number);
     return false;
   };
-  while (std::getline(lines, line)) {
+  while (nextLine()) {
     ++number;
     if (line.empty()) continue;
     if (line.front() == '[') {
@@ -139,40 +195,39 @@ bool RegistryFile::Parse(const std::string& text) {
 }
 
 bool RegistryFile::Save(const std::string& path) {
-  std::ostringstream out;
-  out << kHeader << "\n";
+  // The text is made whole before anything is written; running out of
+  // memory throws here and leaves the file as it was.
+  std::string text = kHeader;
+  text += '\n';
   for (const auto& [lower, key] : keys_) {
-    out << "\n[" << key.path << "]\n";
+    text += "\n[" + key.path + "]\n";
     for (const auto& [name, value] : key.values) {
-      out << (name.empty() ? std::string("@") : Quote(name)) << "=" << Quote(value) << "\n";
+      text += (name.empty() ? std::string("@") : Quote(name)) + "=" + Quote(value) + "\n";
     }
   }
-  const std::string text = out.str();
 
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
+  // Written beside the file and put in its place only once it is complete
+  // and on the disk.
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  TempBeside temp{path + ".XXXXXX"};
+  temp.fd = mkstemp(temp.path.data());
+  if (temp.fd < 0) {
+    temp.path.clear();
     error_ = "cannot write beside " + path + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = (fchmod(fd, 0644) == 0) && ok;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+  bool ok = WriteAll(temp.fd, text) && fchmod(temp.fd, 0644) == 0 && fsync(temp.fd) == 0;
+  ok = close(std::exchange(temp.fd, -1)) == 0 && ok;
+  if (!ok || std::rename(temp.path.c_str(), path.c_str()) != 0) {
     error_ = "cannot write " + path + ": " + std::strerror(errno);
-    unlink(temp.c_str());
     return false;
   }
+  temp.placed = true;
+  SyncFolder(folder);
   return true;
 }
 

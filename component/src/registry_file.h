@@ -23,11 +23,14 @@ namespace tv::component {
 class RegistryFile {
  public:
   // Reads the file at path; an absent file gives an empty registry. False,
-  // with a description in error(), for a file that cannot be read or is not
-  // a registry file (the registry is then empty).
+  // with a description in error(), for a file that cannot be read whole or
+  // is not a registry file (the registry is then empty). Throws
+  // std::bad_alloc when memory runs out; no part of a file is ever taken
+  // for the whole.
   bool Load(const std::string& path);
-  // Writes the registry beside path and renames it over path, creating the
-  // folders on the way; false (path unchanged) when any step fails.
+  // Writes the registry to a file beside path, syncs it and renames it over
+  // path, creating the folders on the way; false (path unchanged) when any
+  // step fails. Throws std::bad_alloc, path unchanged, when memory runs out.
   bool Save(const std::string& path);
   const std::string& error() const { return error_; }
 

@@ -32,6 +32,12 @@ int32_t DecodeSector(const uint8_t* data, int32_t length, DecodedLog& log) {
 }
 
 int32_t DecodeImage(const uint8_t* image, int32_t sectors, DecodedLog& log) {
+  // Room for the most points the sectors can hold, so that decoding never
+  // grows the array: a download's image has arrived whole by now, so the
+  // room is bounded by what the logger sent.
+  if (sectors > 0) {
+    log.points.reserve(log.points.size() + static_cast<size_t>(sectors) * kPointsPerSector);
+  }
   for (int32_t k = 0; k < sectors; ++k) {
     if (DecodeSector(image + static_cast<size_t>(k) * kSectorSize, kSectorSize, log) == 0) break;
   }

@@ -32,7 +32,8 @@ int32_t DecodeSector(const uint8_t* data, int32_t length, DecodedLog& log);
 
 // Decodes an image of `sectors` sector slots of kSectorSize bytes, stopping
 // at the first slot that decodes to nothing (erased, or never received).
-// Returns the number of points in `log` afterwards.
+// Makes room for kPointsPerSector points a sector first. Returns the number
+// of points in `log` afterwards.
 int32_t DecodeImage(const uint8_t* image, int32_t sectors, DecodedLog& log);
 
 // Point-of-interest number `pno`'s point index, or -1 when `pno` is negative

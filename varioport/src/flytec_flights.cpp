@@ -78,6 +78,11 @@ bool FlytecDevice::TransferTrack(std::string_view request, const char* path) {
   }
   // The fixes of an answer cut short or over its cap are kept; only the
   // latter fails the transfer.
+  // A flight's text ends with records after its fixes: one that stops
+  // right after a fix's line was cut between lines.
+  if (answerState_ == VARIOPORT_ANSWER_WHOLE && !parser.fixes().empty() && !parser.Ended()) {
+    answerState_ = VARIOPORT_ANSWER_CUT;
+  }
   fixes_ = parser.TakeFixes();
   if (fixes_.size() > size_t{VARIOPORT_MAX_TRACK_FIXES}) {
     fixes_.resize(VARIOPORT_MAX_TRACK_FIXES);

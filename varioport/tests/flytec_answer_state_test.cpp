@@ -13,6 +13,7 @@ const char kFlightLine[] = "$PBRTL,02,00,13.03.11,12:34:56,01:02:03*48\r\n";
 const char kWaypointLine[] = "$PBRWPR,4730.123,N,00812.345,E,,TAKEOFF,1234*2E\r\n";
 const char kIgcHead[] = "AXFL6030\r\nHFDTEDATE:130311,01\r\n";
 const char kFix[] = "B1234564730123N00812345EA0123401300\r\n";
+const char kIgcTail[] = "LXFLEND\r\nG0123456789ABCDEF\r\n";
 
 std::string Repeat(const std::string& text, int times) {
   std::string all;
@@ -71,7 +72,8 @@ TEST_F(AnswerStateTest, EachTransferTellsHowItsAnswerEnded) {
       {"waypoint list cut inside its altitude", Kind::kWaypoints,
        std::string(kWaypointLine) + "$PBRWPR,4730.123,N,00812.345,E,,LANDING,12", true, 1,
        VARIOPORT_ANSWER_CUT},
-      {"whole track", Kind::kTrack, igc, true, 2, VARIOPORT_ANSWER_WHOLE},
+      {"whole track", Kind::kTrack, igc + kIgcTail, true, 2, VARIOPORT_ANSWER_WHOLE},
+      {"track that stops after a fix", Kind::kTrack, igc, true, 2, VARIOPORT_ANSWER_CUT},
       {"track cut inside a fix's time", Kind::kTrack, igc + "B11131747", true, 2,
        VARIOPORT_ANSWER_CUT},
       // The cut line would give a fix 12 m high.

@@ -109,18 +109,8 @@ void ProbeCtrl::AboutBox() {
 }
 
 const TvClassInfo& ProbePropPage::Info() {
-  static const TvClassInfo info = {TV_CLASS_PROPERTY_PAGE,
-                                   "ProbePropPage",
-                                   kPageClsid,
-                                   kPageProgId,
-                                   "Probe Property Page",
-                                   "General",
-                                   "Apartment",
-                                   0,
-                                   0,
-                                   0,
-                                   nullptr,
-                                   nullptr};
+  static const TvClassInfo info =
+      tc::PropertyPageInfo("ProbePropPage", kPageClsid, kPageProgId, "Probe Property Page");
   return info;
 }
 

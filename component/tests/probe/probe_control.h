@@ -38,10 +38,10 @@ class ProbeCtrl : public tv::component::Object {
   void AboutBox();
 };
 
-class ProbePropPage : public tv::component::Object {
+class ProbePropPage : public tv::component::PropertyPage {
  public:
+  ProbePropPage() : PropertyPage(Info(), "Probe has no properties.") {}
   static const TvClassInfo& Info();
-  const TvClassInfo& ClassInfo() const override { return Info(); }
 };
 
 // The face: 3 x 2 pixels, rows from the top.

@@ -26,6 +26,8 @@ constexpr int64_t kHeldPollNs = 5 * kNsPerMs;
 constexpr int64_t kXoffGraceNs = 20 * kNsPerMs;
 // A sentence longer than this is noise: it is dropped.
 constexpr size_t kMaxSentence = 512;
+// The identify request, as far as its name.
+constexpr std::string_view kIdentifyStart = "$PBRSNP,";
 
 }  // namespace
 
@@ -117,12 +119,25 @@ bool FlytecSim::AnswerSentences() {
       stored = instrument_.waypoints().size() - before;
     }
     if (!SendAnswer(answer)) return false;
+    if (misbehave_.xoffAfterIdentify && !misbehave_.silent && !answer.empty() &&
+        sentence.starts_with(kIdentifyStart)) {
+      const uint8_t xoff = kXoff;
+      if (!Write(&xoff, 1)) return false;
+      if (holdingSinceNs_ < 0) holdingSinceNs_ = sim::NowNs();  // held for good
+    }
     if (stored > 0 && misbehave_.busyMs > 0 && !Hold(misbehave_.busyMs)) return false;
   }
 }
 
 bool FlytecSim::SendAnswer(const std::string& answer) {
   if (misbehave_.silent || answer.empty()) return true;
+  do {
+    if (!SendRound(answer)) return false;
+  } while (misbehave_.flood && heard_.find('\n') == std::string::npos);
+  return true;
+}
+
+bool FlytecSim::SendRound(const std::string& answer) {
   size_t size = answer.size();
   if (misbehave_.cutAfter >= 0) size = std::min(size, static_cast<size_t>(misbehave_.cutAfter));
   const auto* data = reinterpret_cast<const uint8_t*>(answer.data());

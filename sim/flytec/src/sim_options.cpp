@@ -23,7 +23,11 @@ const char kUsage[] =
     "  --pause-at N      stops before byte N of every answer ...\n"
     "  --pause-ms MS     ... for MS milliseconds (1000)\n"
     "  --busy-ms MS      holds the host with XOFF for MS milliseconds after\n"
-    "                    storing each uploaded waypoint\n";
+    "                    storing each uploaded waypoint\n"
+    "  --flood           never ends an answer: sends it again and again until the\n"
+    "                    host sends a new request\n"
+    "  --xoff-after-identify\n"
+    "                    ends its identify answer with XOFF and never sends XON\n";
 
 namespace {
 
@@ -101,6 +105,14 @@ bool ParseOptions(const std::vector<std::string>& args, SimConfig* config, std::
     }
     if (opt == "--unpaced") {
       config->paced = false;
+      continue;
+    }
+    if (opt == "--flood") {
+      m.flood = true;
+      continue;
+    }
+    if (opt == "--xoff-after-identify") {
+      m.xoffAfterIdentify = true;
       continue;
     }
     if (!kValueOptions.count(opt)) {

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -167,6 +168,75 @@ TEST(FlytecSim, MisbehavesOnRequest) {
   }
 }
 
+TEST(FlytecSim, FloodRepeatsEachAnswerUntilTheNextRequest) {
+  SimConfig config;
+  config.flights = {Flight(1)};
+  config.waypoints = {{"TAKEOFF", 46.5, 7.25, 1200}};
+  config.misbehave.flood = true;
+  Served served(std::move(config));
+  Port port(served.device());
+  const std::string list = "$PBRTL,01,00,02.03.21,10:00:00,00:00:00*76\r\n";
+  port.Send("$PBRTL,*74\r\n");
+  // Far more than one answer, and nothing but that answer.
+  const std::string flood = port.Receive(list.size() * 30, 2000);
+  ASSERT_EQ(list.size() * 30, flood.size());
+  for (size_t at = 0; at < flood.size(); at += list.size()) {
+    ASSERT_EQ(list, flood.substr(at, list.size())) << at;
+  }
+  // A new request ends that flood and starts the next.
+  const std::string waypoint = "$PBRWPR,4630.000,N,00715.000,E,,TAKEOFF,1200*57\r\n";
+  port.Send("$PBRWPS,*38\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string next = port.Receive(200000, 300);
+  const size_t from = next.find(waypoint);
+  ASSERT_NE(std::string::npos, from);
+  EXPECT_EQ(std::string::npos, next.find("$PBRTL", from));
+  EXPECT_GE(next.size() - from, waypoint.size() * 10);
+}
+
+TEST(FlytecSim, XoffAfterIdentifyHoldsTheHostForGood) {
+  SimConfig config;
+  config.flights = {Flight(1)};
+  config.misbehave.xoffAfterIdentify = true;
+  Served served(std::move(config));
+  {
+    // A host that does not honour XOFF sees it end the identify answer.
+    Port port(served.device());
+    port.Send("$PBRSNP,*21\r\n");
+    const std::string answer = port.Receive(200, 1000);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ("*", answer.substr(answer.size() - 6, 1));  // the checksum before CR LF XOFF
+    EXPECT_EQ(std::string("\r\n\x13"), answer.substr(answer.size() - 3));
+    // Its other requests are answered, but no XON ever comes.
+    port.Send("$PBRTL,*74\r\n");
+    const std::string list = port.Receive(200, 1000);
+    EXPECT_EQ("$PBRTL,01,00,02.03.21,10:00:00,00:00:00*76\r\n", list);
+    EXPECT_GT(served.sim().HeldBytes(), 0);  // sent while it was held
+  }
+  {
+    // A host that honours XOFF cannot send its next request: its terminal
+    // takes no byte of it.
+    const int fd = ::open(served.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    t.c_iflag |= IXON;
+    ::cfsetspeed(&t, B57600);
+    ::tcsetattr(fd, TCSANOW, &t);
+    const std::string identify = "$PBRSNP,*21\r\n";
+    ASSERT_EQ(::write(fd, identify.data(), identify.size()), static_cast<ssize_t>(identify.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    char answer[256];
+    EXPECT_GT(::read(fd, answer, sizeof answer), 0);
+    const std::string list = "$PBRTL,*74\r\n";
+    EXPECT_EQ(-1, ::write(fd, list.data(), list.size()));
+    EXPECT_EQ(EAGAIN, errno);
+    ::tcflush(fd, TCIOFLUSH);
+    ::close(fd);
+  }
+}
+
 TEST(FlytecSim, HearsNothingAtAnotherSpeed) {
   SimConfig config;
   Served served(std::move(config));
@@ -215,6 +285,7 @@ TEST(FlytecSimProgram, RefusesBadArguments) {
                                                {"--igc"},
                                                {"--igc", "/nonexistent/flight.igc"},
                                                {"--cut-after", "-1"},
+                                               {"--flood", "--xoff"},
                                                {"--busy-ms", "soon"}}) {
     Program program(args);
     EXPECT_EQ(program.Line(), "");

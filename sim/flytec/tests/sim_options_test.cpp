@@ -28,9 +28,10 @@ TEST(FlytecSimOptions, WaypointLines) {
 TEST(FlytecSimOptions, Misbehaviour) {
   SimConfig config;
   std::string error;
-  ASSERT_TRUE(ParseOptions({"--silent", "--cut-after", "100", "--pause-at", "7", "--pause-ms",
-                            "250", "--busy-ms", "30", "--unpaced"},
-                           &config, &error))
+  ASSERT_TRUE(
+      ParseOptions({"--silent", "--cut-after", "100", "--pause-at", "7", "--pause-ms", "250",
+                    "--busy-ms", "30", "--unpaced", "--flood", "--xoff-after-identify"},
+                   &config, &error))
       << error;
   EXPECT_TRUE(config.misbehave.silent);
   EXPECT_EQ(100, config.misbehave.cutAfter);
@@ -38,6 +39,11 @@ TEST(FlytecSimOptions, Misbehaviour) {
   EXPECT_EQ(250u, config.misbehave.pauseMs);
   EXPECT_EQ(30u, config.misbehave.busyMs);
   EXPECT_FALSE(config.paced);
+  EXPECT_TRUE(config.misbehave.flood);
+  EXPECT_TRUE(config.misbehave.xoffAfterIdentify);
+  ASSERT_TRUE(ParseOptions({}, &config, &error));
+  EXPECT_FALSE(config.misbehave.flood);
+  EXPECT_FALSE(config.misbehave.xoffAfterIdentify);
   EXPECT_FALSE(ParseOptions({"--pause-ms", "-3"}, &config, &error));
   EXPECT_EQ("bad value for --pause-ms: -3", error);
 }

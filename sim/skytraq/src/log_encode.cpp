@@ -3,16 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "gps_time.h"
-#include "log_decode.h"
-#include "log_record.h"
+#include "skytraq_sim/log_format.h"
 
 namespace skytraq_sim {
 namespace {
-
-using tv::loggerlink::kCompactRecordSize;
-using tv::loggerlink::kFullRecordSize;
-using tv::loggerlink::kSectorSize;
 
 constexpr double kSemiMajorAxis = 6378137.0;                   // WGS 84 a, metres
 constexpr double kFirstEccentricitySq = 0.006694379990141124;  // WGS 84 e²
@@ -21,9 +15,8 @@ constexpr double kRadiansPerDegree = 1.0 / 57.29577951308232;  // the decoder's 
 constexpr int64_t kMinStep = -512, kMaxStep = 511;
 // Bits of the full record's time word.
 constexpr int kSecondsShift = 12;
-constexpr uint8_t kErased = 0xFF;
-// The end of the weeks a full record's 12 week bits can count (GPS seconds).
-constexpr int64_t kLastGpsTime = int64_t{4096} * tv::loggerlink::kSecondsPerWeek;
+// The end of the weeks a full record can count, in GPS seconds.
+constexpr int64_t kLastGpsTime = kLoggableWeeks * kSecondsPerWeek;
 
 // Appends a 32-bit value as a full record holds it: low half, then high half,
 // each big-endian.
@@ -50,23 +43,23 @@ class SectorWriter {
 
   // Starts a new sector; the one before is padded with erased memory.
   void NextSector() {
-    image_.resize(image_.size() + kSectorSize - used_, kErased);
+    image_.resize(image_.size() + kSectorBytes - used_, kErasedByte);
     used_ = 0;
     open_ = false;
   }
   // True when a record of `size` bytes still fits the open sector.
-  bool Fits(int32_t size) const { return used_ + size <= kSectorSize; }
+  bool Fits(int32_t size) const { return used_ + size <= kSectorBytes; }
 
   void Full(int64_t gpsTime, const Ecef& p, bool poi) {
-    const auto week = static_cast<uint32_t>(gpsTime / tv::loggerlink::kSecondsPerWeek);
-    const auto seconds = static_cast<uint32_t>(gpsTime % tv::loggerlink::kSecondsPerWeek);
-    const auto type = poi ? tv::loggerlink::kPoiRecord : tv::loggerlink::kFullRecord;
+    const auto week = static_cast<uint32_t>(gpsTime / kSecondsPerWeek);
+    const auto seconds = static_cast<uint32_t>(gpsTime % kSecondsPerWeek);
+    const uint8_t type = poi ? kPoiKind : kFullKind;
     image_.insert(image_.end(), {static_cast<uint8_t>(type << 4), 0});
     PutField(image_, (seconds << kSecondsShift) | week);
     PutField(image_, static_cast<uint32_t>(p.x));
     PutField(image_, static_cast<uint32_t>(p.y));
     PutField(image_, static_cast<uint32_t>(p.z));
-    Moved(kFullRecordSize, gpsTime, p);
+    Moved(kFullBytes, gpsTime, p);
   }
 
   // A compact record when the fix's differences fit one.
@@ -74,20 +67,19 @@ class SectorWriter {
     const int64_t dt = gpsTime - time_;
     const int64_t dx = int64_t{p.x} - last_.x, dy = int64_t{p.y} - last_.y,
                   dz = int64_t{p.z} - last_.z;
-    if (!open_ || !Fits(kCompactRecordSize) || dt < std::numeric_limits<int16_t>::min() ||
+    if (!open_ || !Fits(kCompactBytes) || dt < std::numeric_limits<int16_t>::min() ||
         dt > std::numeric_limits<int16_t>::max() || !FitsStep(dx) || !FitsStep(dy) ||
         !FitsStep(dz)) {
       return false;
     }
     const uint32_t cx = StepCode(dx), cy = StepCode(dy), cz = StepCode(dz);
     const auto t = static_cast<uint16_t>(dt);
-    image_.insert(
-        image_.end(),
-        {static_cast<uint8_t>(tv::loggerlink::kCompactRecord << 4), 0, static_cast<uint8_t>(t >> 8),
-         static_cast<uint8_t>(t), static_cast<uint8_t>(cx >> 2),
-         static_cast<uint8_t>(((cx & 3) << 6) | (cy & 0x3F)),
-         static_cast<uint8_t>(((cy >> 6) << 4) | (cz >> 8)), static_cast<uint8_t>(cz)});
-    Moved(kCompactRecordSize, gpsTime, p);
+    image_.insert(image_.end(),
+                  {static_cast<uint8_t>(kCompactKind << 4), 0, static_cast<uint8_t>(t >> 8),
+                   static_cast<uint8_t>(t), static_cast<uint8_t>(cx >> 2),
+                   static_cast<uint8_t>(((cx & 3) << 6) | (cy & 0x3F)),
+                   static_cast<uint8_t>(((cy >> 6) << 4) | (cz >> 8)), static_cast<uint8_t>(cz)});
+    Moved(kCompactBytes, gpsTime, p);
     return true;
   }
 
@@ -125,11 +117,11 @@ std::vector<uint8_t> EncodeLog(const std::vector<Fix>& fixes) {
   std::vector<uint8_t> image;
   SectorWriter writer(image);
   for (const Fix& f : fixes) {
-    const int64_t gpsTime = tv::loggerlink::UnixTimeToGpsSeconds(f.time);
+    const int64_t gpsTime = LoggerGpsSeconds(f.time);
     if (gpsTime < 0 || gpsTime >= kLastGpsTime) continue;  // the logger cannot hold its time
     const Ecef p = GeodeticToEcef(f.latitude, f.longitude, f.altitude);
     if (!f.poi && writer.Compact(gpsTime, p)) continue;
-    if (!writer.Fits(kFullRecordSize)) writer.NextSector();
+    if (!writer.Fits(kFullBytes)) writer.NextSector();
     writer.Full(gpsTime, p, f.poi);
   }
   writer.Finish();

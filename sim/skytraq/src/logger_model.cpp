@@ -5,14 +5,11 @@
 #include <string_view>
 #include <utility>
 
-#include "log_decode.h"
+#include "skytraq_sim/log_format.h"
 
 namespace skytraq_sim {
 namespace {
 
-using tv::loggerlink::kSectorSize;
-
-constexpr uint8_t kErased = 0xFF;
 constexpr std::array<int32_t, 7> kSpeeds{4800, 9600, 19200, 38400, 57600, 115200, 230400};
 // What the logger tells of itself after the reply id: kind, kernel,
 // firmware and revision numbers.
@@ -31,7 +28,8 @@ constexpr size_t kSetSpeedSize = 4, kReadLogSize = 5, kReadSectorSize = 2;
 
 // Sectors the image takes, a part sector counted whole; at least one.
 int32_t SectorsOf(const Bytes& image) {
-  return std::max<int32_t>(1, static_cast<int32_t>((image.size() + kSectorSize - 1) / kSectorSize));
+  return std::max<int32_t>(1,
+                           static_cast<int32_t>((image.size() + kSectorBytes - 1) / kSectorBytes));
 }
 
 void PutLe16(Bytes& out, uint32_t v) {
@@ -51,7 +49,7 @@ int32_t SpeedOfCode(uint8_t code) {
 
 LoggerModel::LoggerModel(LoggerConfig config)
     : image_(std::move(config.image)), baud_(config.baud), misbehave_(config.misbehave) {
-  image_.resize(static_cast<size_t>(SectorsOf(image_)) * kSectorSize, kErased);
+  image_.resize(static_cast<size_t>(SectorsOf(image_)) * kSectorBytes, kErasedByte);
   const int32_t used = SectorsOf(image_);
   total_ = config.totalSectors >= 0 ? config.totalSectors : std::max(kDefaultTotalSectors, used);
   free_ = config.freeSectors >= 0 ? config.freeSectors : std::max(0, total_ - used + 1);
@@ -104,7 +102,7 @@ Bytes LoggerModel::Identify() const {
 Bytes LoggerModel::Status() const {
   // The address the next record goes to, then free and total sectors, all
   // little-endian.
-  const uint32_t used = static_cast<uint32_t>(total_ - free_ + 1) * kSectorSize;
+  const uint32_t used = static_cast<uint32_t>(total_ - free_ + 1) * kSectorBytes;
   Bytes reply{kLogStatusReply, static_cast<uint8_t>(used), static_cast<uint8_t>(used >> 8),
               static_cast<uint8_t>(used >> 16), static_cast<uint8_t>(used >> 24)};
   PutLe16(reply, static_cast<uint32_t>(free_));
@@ -116,7 +114,7 @@ Bytes LoggerModel::Status() const {
 }
 
 Bytes LoggerModel::Erase() {
-  image_.assign(kSectorSize, kErased);
+  image_.assign(kSectorBytes, kErasedByte);
   free_ = total_;
   return Ack(kEraseLog);
 }
@@ -130,12 +128,12 @@ Bytes LoggerModel::SetSpeed(const Bytes& payload) {
 }
 
 Bytes LoggerModel::SectorData(int32_t s) const {
-  Bytes data(kSectorSize, kErased);
+  Bytes data(kSectorBytes, kErasedByte);
   if (s < SectorsOf(image_)) {
-    const auto* from = image_.data() + static_cast<size_t>(s) * kSectorSize;
-    std::copy(from, from + kSectorSize, data.begin());
+    const auto* from = image_.data() + static_cast<size_t>(s) * kSectorBytes;
+    std::copy(from, from + kSectorBytes, data.begin());
   }
-  if (misbehave_.shortSector >= 0 && misbehave_.shortSector < kSectorSize) {
+  if (misbehave_.shortSector >= 0 && misbehave_.shortSector < kSectorBytes) {
     data.resize(static_cast<size_t>(misbehave_.shortSector));
   }
   return data;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "log_decode.h"
+#include "skytraq_sim/log_format.h"
 #include "tv/platform.h"
 #include "tv/testsupport.h"
 
@@ -114,6 +115,29 @@ TEST(LogEncode, EveryQuadrantRoundTrips) {
                    {-47.5, -170.3, 10.0, t + 10},
                    {47.5, -170.3, 3000.0, t + 15},
                    {0.0, 0.0, 0.0, t + 20}});
+}
+
+// The logger's clock reads GPS time: its first week began at 1999-08-22
+// 00:00:00 GPS, and GPS runs ahead of UTC by the leap seconds in force.
+TEST(LogClock, GpsSecondsSinceTheFirstWeekOfUtcInstants) {
+  struct Case {
+    int64_t utc;
+    int64_t gpsSeconds;
+  };
+  const int64_t week = 604800;
+  const Case cases[] = {
+      {Utc(1999, 8, 21, 23, 59, 47), 0},
+      {Utc(1999, 8, 29, 0, 0, 0), week + 13},
+      {Utc(2005, 12, 31, 23, 59, 59), Utc(2006, 1, 1, 0, 0, 12) - Utc(1999, 8, 22, 0, 0, 0)},
+      {Utc(2006, 1, 1, 0, 0, 0), Utc(2006, 1, 1, 0, 0, 14) - Utc(1999, 8, 22, 0, 0, 0)},
+      {Utc(2016, 12, 31, 23, 59, 59), Utc(2017, 1, 1, 0, 0, 16) - Utc(1999, 8, 22, 0, 0, 0)},
+      {Utc(2017, 1, 1, 0, 0, 0), Utc(2017, 1, 1, 0, 0, 18) - Utc(1999, 8, 22, 0, 0, 0)},
+      {Utc(2019, 4, 6, 23, 59, 42), 1024 * week},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utc);
+    EXPECT_EQ(skytraq_sim::LoggerGpsSeconds(c.utc), c.gpsSeconds);
+  }
 }
 
 TEST(LogEncode, NoFixGivesOneErasedSector) {

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "log_decode.h"
+#include "skytraq_sim/log_format.h"
 
 namespace {
 
 using skytraq_sim::Bytes;
 using skytraq_sim::Frame;
+using skytraq_sim::kSectorBytes;
 using skytraq_sim::LoggerConfig;
 using skytraq_sim::LoggerModel;
-using tv::loggerlink::kSectorSize;
 
 const Bytes kMarker{'E', 'N', 'D', 0, 'C', 'H', 'E', 'C', 'K', 'S', 'U', 'M', '='};
 
@@ -31,10 +31,10 @@ bool StartsWith(const Bytes& s, const Bytes& prefix) {
 // 0x30 and sector 1's is 0x40.
 LoggerConfig TwoSectors() {
   LoggerConfig c;
-  c.image.assign(2 * kSectorSize, 1);
-  std::fill(c.image.begin() + kSectorSize, c.image.end(), 2);
+  c.image.assign(2 * kSectorBytes, 1);
+  std::fill(c.image.begin() + kSectorBytes, c.image.end(), 2);
   c.image[0] = 0x31;
-  c.image[kSectorSize] = 0x42;
+  c.image[kSectorBytes] = 0x42;
   return c;
 }
 
@@ -81,11 +81,11 @@ TEST(LoggerModel, ReadLogStreamsSectorsThenTheTrailer) {
   LoggerModel m(TwoSectors());
   const Bytes answer = m.Handle({0x1D, 0x00, 0x00, 0x00, 0x02});
   const Bytes ack = Ack(0x1D);
-  ASSERT_EQ(answer.size(), ack.size() + 2 * kSectorSize + 19);
+  ASSERT_EQ(answer.size(), ack.size() + 2 * kSectorBytes + 19);
   EXPECT_TRUE(StartsWith(answer, ack));
   EXPECT_EQ(answer[ack.size()], 0x31);
-  EXPECT_EQ(answer[ack.size() + kSectorSize], 0x42);
-  const uint8_t* trailer = answer.data() + ack.size() + 2 * kSectorSize;
+  EXPECT_EQ(answer[ack.size() + kSectorBytes], 0x42);
+  const uint8_t* trailer = answer.data() + ack.size() + 2 * kSectorBytes;
   EXPECT_TRUE(std::equal(kMarker.begin(), kMarker.end(), trailer));
   EXPECT_EQ(trailer[13], 0x70);
 }
@@ -96,16 +96,16 @@ TEST(LoggerModel, ReadLogPastTheImageSendsErasedMemoryAndStopsAtTheEnd) {
   LoggerModel m(config);
   const Bytes answer = m.Handle({0x1D, 0x00, 0x01, 0x00, 0x09});
   const size_t ack = Ack(0x1D).size();
-  ASSERT_EQ(answer.size(), ack + 2 * kSectorSize + 19);  // sectors 1 and 2 only
-  EXPECT_EQ(answer[ack + kSectorSize], 0xFF);
-  EXPECT_EQ(answer[ack + 2 * kSectorSize + 13], 0x40);  // 4096 bytes 0xFF cancel out
+  ASSERT_EQ(answer.size(), ack + 2 * kSectorBytes + 19);  // sectors 1 and 2 only
+  EXPECT_EQ(answer[ack + kSectorBytes], 0xFF);
+  EXPECT_EQ(answer[ack + 2 * kSectorBytes + 13], 0x40);  // 4096 bytes 0xFF cancel out
 }
 
 TEST(LoggerModel, ReadSectorEndsWithMarkerAndChecksum) {
   LoggerModel m(TwoSectors());
   const Bytes answer = m.Handle({0x1B, 0x01});
   const Bytes ack = Ack(0x1B);
-  ASSERT_EQ(answer.size(), ack.size() + kSectorSize + 14);
+  ASSERT_EQ(answer.size(), ack.size() + kSectorBytes + 14);
   EXPECT_EQ(answer[ack.size()], 0x42);
   EXPECT_TRUE(std::equal(kMarker.begin(), kMarker.end(), answer.end() - 14));
   EXPECT_EQ(answer.back(), 0x40);
@@ -126,7 +126,7 @@ TEST(LoggerModel, EraseLeavesOneErasedSector) {
   LoggerModel m(TwoSectors());
   EXPECT_EQ(m.Handle({0x19}), Ack(0x19));
   EXPECT_EQ(m.freeSectors(), m.totalSectors());
-  ASSERT_EQ(m.image().size(), static_cast<size_t>(kSectorSize));
+  ASSERT_EQ(m.image().size(), static_cast<size_t>(kSectorBytes));
   EXPECT_EQ(m.image()[0], 0xFF);
 }
 
@@ -172,7 +172,7 @@ TEST(LoggerModel, Misbehaves) {
       {"bad log checksum",
        [](auto& m) { m.badLogChecksum = true; },
        {0x1D, 0, 0, 0, 2},
-       [](const Bytes& a) { EXPECT_EQ(a[Ack(0x1D).size() + 2 * kSectorSize + 13], 0x8F); }},
+       [](const Bytes& a) { EXPECT_EQ(a[Ack(0x1D).size() + 2 * kSectorBytes + 13], 0x8F); }},
       {"short sector",
        [](auto& m) { m.shortSector = 100; },
        {0x1B, 0},

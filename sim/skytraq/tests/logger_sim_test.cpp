@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "log_decode.h"
 #include "sim_pty/served.h"
+#include "skytraq_sim/log_format.h"
 #include "tv/child_program.h"
 
 namespace {
@@ -137,7 +137,7 @@ TEST(LoggerSim, SitsAtAnUnknownSpeedWhenToldTo) {
 TEST(LoggerSim, PacesItsOutputAtTheWireSpeed) {
   Served served;
   Port port(served.device());
-  const size_t total = 9 + tv::loggerlink::kSectorSize + 19;
+  const size_t total = 9 + skytraq_sim::kSectorBytes + 19;
   const auto start = Clock::now();
   port.Send(Frame({0x1D, 0x00, 0x00, 0x00, 0x01}));
   const Bytes answer = port.Receive(total, 5000);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "log_decode.h"
+#include "skytraq_sim/log_format.h"
 #include "skytraq_sim/logger_model.h"
 #include "tv/testsupport.h"
 
@@ -70,7 +71,7 @@ TEST(SimOptions, LogFromADumpOrAFlight) {
   EXPECT_EQ(c.image.size(), 2188u);
   // A part sector is served as a whole one, erased after the dump.
   skytraq_sim::LoggerModel m(c);
-  ASSERT_EQ(m.image().size(), static_cast<size_t>(tv::loggerlink::kSectorSize));
+  ASSERT_EQ(m.image().size(), static_cast<size_t>(skytraq_sim::kSectorBytes));
   EXPECT_EQ(m.image()[2188], 0xFF);
 
   ASSERT_TRUE(ParseOptions({"--igc", flight}, &c, &error)) << error;

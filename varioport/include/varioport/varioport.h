@@ -74,10 +74,12 @@
 
 /* How the instrument's last answer ended (getAnswerState). An answer may
  * hold what its bounds above allow; beyond that, or after twice the time
- * that takes at VARIOPORT_BAUD, the transfer stops and fails. What arrived
- * is kept in every case. */
-#define VARIOPORT_ANSWER_WHOLE 0    /* it ended after a whole line */
-#define VARIOPORT_ANSWER_CUT 1      /* it stopped inside a line or record */
+ * that takes at VARIOPORT_BAUD and 30 s more, the transfer stops and fails.
+ * What arrived in whole lines is kept in every case. */
+#define VARIOPORT_ANSWER_WHOLE 0 /* it ended after a whole line */
+/* it stopped inside a line or a flight list sentence, or a track stopped
+ * right after a fix, before the records that end a flight's text */
+#define VARIOPORT_ANSWER_CUT 1
 #define VARIOPORT_ANSWER_OVER_CAP 2 /* more, or longer, than it can hold */
 #define VARIOPORT_ANSWER_NONE 3     /* nothing arrived, or nothing was asked */
 

@@ -92,18 +92,9 @@ const TvClassInfo& CVarioportCtrl::Info() {
 }
 
 const TvClassInfo& CVarioportPropPage::Info() {
-  static const TvClassInfo info = {TV_CLASS_PROPERTY_PAGE,
-                                   "CVarioportPropPage",
-                                   kPropPageClsid,
-                                   VARIOPORT_PROPPAGE_PROGID,
-                                   "Varioport Property Page",  // string resource 2
-                                   "General",                  // string resource 200
-                                   "Apartment",
-                                   0,
-                                   0,
-                                   0,
-                                   nullptr,
-                                   nullptr};
+  static const TvClassInfo info =
+      tc::PropertyPageInfo("CVarioportPropPage", kPropPageClsid, VARIOPORT_PROPPAGE_PROGID,
+                           "Varioport Property Page");  // string resource 2
   return info;
 }
 

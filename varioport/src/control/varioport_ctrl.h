@@ -74,11 +74,10 @@ class CVarioportCtrl : public tv::component::Object {
 };
 
 // The control's property page: a placeholder text, nothing to edit.
-class CVarioportPropPage : public tv::component::Object {
+class CVarioportPropPage : public tv::component::PropertyPage {
  public:
+  CVarioportPropPage() : PropertyPage(Info(), kPlaceholder) {}
   static const TvClassInfo& Info();
-  const TvClassInfo& ClassInfo() const override { return Info(); }
-  void Draw(cairo_t* cr, int32_t x, int32_t y, int32_t width, int32_t height) override;
   static constexpr const char* kPlaceholder = "Varioport Control has no properties to edit.";
 };
 

@@ -1,5 +1,5 @@
 // Bitmap resource 201, the control's face: an instrument whose display
-// shows a climb, and the property page's placeholder text.
+// shows a climb.
 #include "control/varioport_ctrl.h"
 
 namespace tv::varioport {
@@ -52,10 +52,6 @@ constexpr tv::component::FacePixels kFacePixels = tv::component::FaceFromRows(kF
 const tv::component::Bitmap& VarioportFace() {
   static const tv::component::Bitmap face = {kFaceSize, kFaceSize, kFacePixels.data()};
   return face;
-}
-
-void CVarioportPropPage::Draw(cairo_t* cr, int32_t x, int32_t y, int32_t, int32_t) {
-  tv::component::DrawPagePlaceholder(cr, x, y, kPlaceholder);
 }
 
 }  // namespace tv::varioport

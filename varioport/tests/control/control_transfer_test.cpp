@@ -276,8 +276,8 @@ TEST_F(TransferTest, AnswerStateSaysWhetherTheAnswerWasCutOrOverItsCap) {
     int32_t kept;
     int32_t state;
   } cases[] = {
-      {"whole track", "downloadTrack", &instrument.igc, igcHead, "", true, "getTrackCount", 1,
-       VARIOPORT_ANSWER_WHOLE},
+      {"whole track", "downloadTrack", &instrument.igc, igcHead + "G0123456789ABCDEF\r\n", "", true,
+       "getTrackCount", 1, VARIOPORT_ANSWER_WHOLE},
       {"track cut inside a fix", "downloadTrack", &instrument.igc, igcHead + "B11131747", "", true,
        "getTrackCount", 1, VARIOPORT_ANSWER_CUT},
       {"waypoint list cut inside a line", "downloadWaypoint", &instrument.waypoints,

@@ -270,12 +270,17 @@ TEST_F(SimTest, CutAndPausedAnswersKeepWhatCameBeforeTheBreak) {
     const char* name;
     flytec_sim::Misbehaviour misbehave;
     int32_t fixes;
+    int32_t state;
   } cases[] = {
-      {"cut short", {false, static_cast<int64_t>(fourtieth) + 20}, 40},
+      {"cut short", {false, static_cast<int64_t>(fourtieth) + 20}, 40, VARIOPORT_ANSWER_CUT},
       {"a pause longer than a block's timeout",
        {false, -1, static_cast<int64_t>(fourtieth), 2500},
-       40},
-      {"a pause within a block's timeout", {false, -1, static_cast<int64_t>(fourtieth), 800}, 100},
+       40,
+       VARIOPORT_ANSWER_CUT},
+      {"a pause within a block's timeout",
+       {false, -1, static_cast<int64_t>(fourtieth), 800},
+       100,
+       VARIOPORT_ANSWER_WHOLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,8 +290,23 @@ TEST_F(SimTest, CutAndPausedAnswersKeepWhatCameBeforeTheBreak) {
     Serve(std::move(config));
     EXPECT_TRUE(device.DownloadTrack(path.c_str()));
     EXPECT_EQ(c.fixes, device.FixCount());
+    EXPECT_EQ(c.state, device.AnswerState());
     TearDown();
   }
+}
+
+TEST_F(SimTest, EndlessFlightListEndsOverItsCap) {
+  SimConfig config;
+  config.flights = {flytec_sim::MakeFlight(MidnightFlight(10))};
+  config.misbehave.flood = true;
+  Serve(std::move(config));
+  const auto start = Clock::now();
+  EXPECT_FALSE(device.ReadFlightList());
+  EXPECT_EQ(VARIOPORT_MAX_FLIGHTS, device.FlightCount());
+  EXPECT_EQ(VARIOPORT_ANSWER_OVER_CAP, device.AnswerState());
+  // One more sentence than the list holds, at the line's speed.
+  const double wire = (VARIOPORT_MAX_FLIGHTS + 1) * 44 * 10.0 / VARIOPORT_BAUD;
+  EXPECT_LT(SecondsSince(start), wire + 1.0);
 }
 
 }  // namespace

@@ -313,6 +313,29 @@ constexpr FacePixels FaceFromRows(const char* const (&rows)[kFaceSize], Colour c
 // (x, y), in the context's font at 12 user units.
 void DrawPagePlaceholder(cairo_t* cr, int32_t x, int32_t y, const char* text);
 
+// ---- The property page of a control ------------------------------------------
+
+// The registration data of a control's property page: apartment-threaded,
+// its tab captioned "General" (string resource 200); typeName is string
+// resource 2.
+TvClassInfo PropertyPageInfo(const char* className, const TvGuid& clsid, const char* progId,
+                             const char* typeName);
+
+// A control's property page: it shows `placeholder` and edits nothing. A
+// control derives its page class from it with the page's class data.
+class PropertyPage : public Object {
+ public:
+  PropertyPage(const TvClassInfo& info, const char* placeholder);
+  const TvClassInfo& ClassInfo() const override { return info_; }
+  // The placeholder text near the top left corner of the page's area.
+  void Draw(cairo_t* cr, int32_t x, int32_t y, int32_t width, int32_t height) override;
+  const char* placeholder() const { return placeholder_; }
+
+ private:
+  const TvClassInfo& info_;
+  const char* placeholder_;
+};
+
 }  // namespace tv::component
 
 #endif

@@ -32,6 +32,12 @@ struct Misbehaviour {
   // After storing an uploaded waypoint it holds the host with XOFF for this
   // long, as an instrument busy writing its memory.
   uint32_t busyMs = 0;
+  // Never ends an answer: sends it again and again until the host sends a
+  // new sentence (looked for after each round), then floods that answer.
+  bool flood = false;
+  // Ends its answer to the identify request with XOFF and never sends XON,
+  // so the host's output stays held.
+  bool xoffAfterIdentify = false;
 };
 
 struct SimConfig {
@@ -73,6 +79,8 @@ class FlytecSim {
   bool AnswerSentences();
   // Sends an answer as the misbehaviour allows; false when serving is to end.
   bool SendAnswer(const std::string& answer);
+  // Sends one round of an answer, cut or paused as the misbehaviour says.
+  bool SendRound(const std::string& answer);
   // Sends bytes paced at kSimBaud (unless unpaced), waiting while the host
   // holds its XOFF; false when serving is to end.
   bool Send(const uint8_t* data, size_t n);

@@ -1,0 +1,109 @@
+// The decoding inside a real one-transfer download: SkyTraqLogger::ReadLog on
+// the fake serial line against the simulator's logger model (virtual clock,
+// so the wire costs no time), with a log of about 360,000 records. The
+// decoding part is timed from the last Receiving event (the last block is
+// in) to ReadLog's return, in the thread's processor time (the machine's
+// other load stays out of it); "records" is its rate in records a second, to
+// set beside bench_decode's BM_DecodeImage, and "decode_ms" its time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include "skytraq_logger.h"
+#include "skytraq_sim/log_encode.h"
+#include "skytraq_sim/logger_model.h"
+#include "skytraq_sim/sim_frame.h"
+#include "tv/fake_serial.h"
+#include "tv/platform.h"
+
+namespace {
+
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+constexpr int16_t kPort = 1;
+constexpr int32_t kRecords = 360000;
+constexpr double kMetresPerDegree = 111320.0;
+
+// A glide at 12 m/s with a slow turn, one fix a second.
+std::vector<uint8_t> FlightImage() {
+  std::vector<skytraq_sim::Fix> fixes;
+  double lat = 47.0, lon = 11.0;
+  for (int32_t i = 0; i < kRecords; ++i) {
+    const double heading = i * 0.001;
+    lat += 12.0 * std::cos(heading) / kMetresPerDegree;
+    lon += 12.0 * std::sin(heading) / (kMetresPerDegree * 0.68);
+    fixes.push_back({lat, lon, 2000.0 - i * 0.0005, 1625300000 + i});
+  }
+  return skytraq_sim::EncodeLog(fixes);
+}
+
+// The logger model at the far end of a fake line: every frame the host
+// writes is answered at once with the model's bytes.
+class ModelOnLine {
+ public:
+  ModelOnLine(tv::test::FakeSerialLine& line, skytraq_sim::LoggerConfig config)
+      : model_(std::move(config)) {
+    line.OnWrite([this](tv::test::FakeSerialLine& l, const tv::test::Bytes& bytes) {
+      for (uint8_t b : bytes) {
+        if (reader_.Feed(b) == skytraq_sim::FrameReader::kFrame) {
+          const skytraq_sim::Bytes answer = model_.Handle(reader_.payload());
+          if (!answer.empty()) l.Send(answer);
+        }
+      }
+    });
+  }
+
+ private:
+  skytraq_sim::LoggerModel model_;
+  skytraq_sim::FrameReader reader_;
+};
+
+void BM_DownloadDecoding(benchmark::State& state) {
+  skytraq_sim::LoggerConfig config;
+  config.image = FlightImage();
+  double decodeSeconds = 0;
+  double records = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tv::test::VirtualClock clock;
+    tv::test::FakeSerialLine line(clock);
+    ModelOnLine logger(line, config);
+    PlatformSetSerialDevice(kPort, line.path().c_str());
+    double lastBlock = 0;
+    tv::loggerlink::SkyTraqLogger device([&](int32_t, int32_t) { lastBlock = ThreadSeconds(); },
+                                         line.Env());
+    if (!device.Connect(kPort, tv::loggerlink::kCommandBaud)) {
+      state.SkipWithError("the fake line did not open");
+      break;
+    }
+    state.ResumeTiming();
+    const int32_t points = device.ReadLog();
+    const double done = ThreadSeconds();
+    state.PauseTiming();
+    if (points <= 0) {
+      state.SkipWithError("download failed");
+      break;
+    }
+    decodeSeconds += done - lastBlock;
+    records += points;
+    device.Port().Close();
+    PlatformSetSerialDevice(kPort, nullptr);
+    state.ResumeTiming();
+  }
+  state.counters["points"] = records / static_cast<double>(state.iterations());
+  state.counters["records"] = decodeSeconds > 0 ? records / decodeSeconds : 0;
+  state.counters["decode_ms"] = decodeSeconds * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DownloadDecoding)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
