@@ -12,6 +12,10 @@ constexpr uint8_t kResetFrame[] = {0xA0, 0xA1, 0x00, 0x04, 0x05, 0x00,
                                    0x03, 0x02, 0x04, 0x0D, 0x0A};
 static_assert(kResetFrame[4] == kSetSpeedId && kResetFrame[6] == SpeedCodeOf(kCommandBaud));
 constexpr int32_t kAnswerSize = 256;
+// A logger that hears the reset frame answers at once; one that does not
+// (another speed, no logger) must not hold each try for the whole block's
+// read timeout, or a lost logger would hold the call for some 40 seconds.
+constexpr uint32_t kAnswerSilenceMs = 500;
 
 // The bytes the answer to the reset frame (A0 A1 00 02 83 05 cs 0D 0A) must
 // have at their offsets. The message id at offset 4 is not examined: an
@@ -25,13 +29,14 @@ constexpr ExpectedByte kAnswerShape[] = {{0, 0xA0},        {1, 0xA1}, {2, 0x00},
                                          {5, kSetSpeedId}, {7, 0x0D}, {8, 0x0A}};
 
 // Opens the port at `baud`, sends the reset frame and reads what comes back
-// within the read timeout of a 256-byte block.
+// until the line stays silent for kAnswerSilenceMs, within the read timeout
+// of a 256-byte block.
 void SendReset(tvserial::SerialPort& port, int16_t number, int32_t baud, uint8_t* answer) {
   port.Open(number, baud, false);
   port.Purge();
   port.WriteBlock(kResetFrame, sizeof kResetFrame);
   std::memset(answer, 0, kAnswerSize);
-  port.ReadBlock(answer, kAnswerSize);
+  port.ReadBlock(answer, kAnswerSize, kAnswerSilenceMs);
   port.Close();
 }
 

@@ -159,7 +159,12 @@ TEST_F(CommandTest, ResetBaudrateFindsLoggerAtEverySpeed) {
 
 TEST_F(CommandTest, ResetBaudrateSendsFixedFrameAtEachCandidateThenCommandSpeed) {
   device.silent = true;
+  const uint64_t start = Now();
   EXPECT_FALSE(logger.ResetBaudrate(kPort));
+  // No try waits out a whole block's read timeout for an answer that never
+  // begins: a lost logger holds the call for seconds, not some 40.
+  constexpr uint64_t kSilentLoggerMs = 10000;
+  EXPECT_LT(Now() - start, kSilentLoggerMs);
   const Bytes reset{0xA0, 0xA1, 0x00, 0x04, 0x05, 0x00, 0x03, 0x02, 0x04, 0x0D, 0x0A};
   const std::vector<int32_t> expected{4800,  38400, 9600,  38400,  19200, 38400,  38400,
                                       38400, 57600, 38400, 115200, 38400, 230400, 38400};

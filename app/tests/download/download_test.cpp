@@ -3,15 +3,19 @@
 // failures a logger can cause, each a one-line message within 30 seconds
 // and no file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim_process.h"
 #include "skytraq_sim/log_encode.h"
+#include "tv/child_program.h"
 #include "tv/testsupport.h"
 
 namespace tavrel::test {
@@ -142,23 +146,37 @@ TEST_F(DownloadTest, FailuresExitWithOneLineNamingThemAndWriteNothing) {
     std::vector<std::string> sim;
     std::string more;
     std::string message;
+    bool retried;  // the logger was silent at the command speed and asked back once
   };
+  const std::string otherSpeed = " (the logger may be at another speed)";
   const Case cases[] = {
-      {{"--nak", "0x1d"}, "", "tavrel: download failed: the logger refused it (NAK)"},
-      {{"--nak", "2"}, "", "tavrel: identify failed: the logger refused it (NAK)"},
-      {{"--silent", "2"}, "", "tavrel: identify failed: no valid answer from the logger"},
-      {{"--bad-frame-checksum"}, "", "tavrel: identify failed: no valid answer from the logger"},
+      {{"--nak", "0x1d"}, "", "tavrel: download failed: the logger refused it (NAK)", false},
+      {{"--nak", "2"}, "", "tavrel: identify failed: the logger refused it (NAK)", false},
+      {{"--silent", "2"},
+       "",
+       "tavrel: identify failed: no valid answer from the logger" + otherSpeed,
+       true},
+      {{"--bad-frame-checksum"},
+       "",
+       "tavrel: identify failed: no valid answer from the logger" + otherSpeed,
+       true},
       {{"--bad-log-checksum"},
        "",
-       "tavrel: download failed: the log checksum does not match (the transfer was damaged)"},
+       "tavrel: download failed: the log checksum does not match (the transfer was damaged)",
+       false},
       {{"--stall-after", "1000"},
        "",
-       "tavrel: download failed: the logger fell silent after 1000 of 4096 bytes"},
+       "tavrel: download failed: the logger fell silent after 1000 of 4096 bytes",
+       false},
       {{"--nak", "0x1b"},
        "--by-sector",
-       "tavrel: download failed: the logger stopped answering after sector 0 of 1"},
-      {{"--speed", "9600"}, "", "tavrel: identify failed: no valid answer from the logger"},
+       "tavrel: download failed: the logger stopped answering after sector 0 of 1: sector 1 is "
+       "cut, 0 points were read",
+       false},
   };
+  const std::string note =
+      "tavrel: no answer from the logger at 38400 baud; asking it back to that speed "
+      "(ResetBaudrate) and trying again\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     std::vector<std::string> options{"--igc", flight_};
@@ -167,17 +185,86 @@ TEST_F(DownloadTest, FailuresExitWithOneLineNamingThemAndWriteNothing) {
     const RunResult r = Tavrel(Download(sim.device(), "failed.igc", c.more), data_);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(LastLine(r.err), c.message) << r.err;
-    EXPECT_EQ(r.err.find("tavrel:"), r.err.rfind("tavrel:")) << "one message line";
+    // One message line, after the note of the second try when there was one.
+    const size_t last = r.err.rfind("tavrel:");
+    EXPECT_EQ(r.err.find("tavrel:"), c.retried ? r.err.find(note) : last) << r.err;
+    EXPECT_EQ(r.err.find(note) != std::string::npos, c.retried) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_FALSE(Exists(dir_.file("failed.igc")));
     EXPECT_LT(r.seconds, kFailureSeconds);
   }
 }
 
+// A download cut off at another speed leaves the logger there: the next
+// download finds it silent at the command speed, asks it back once, says
+// so, and brings the log home.
+TEST_F(DownloadTest, ALoggerLeftAtAnotherSpeedIsAskedBackAndRead) {
+  LoggerSimulator sim({"--igc", flight_, "--speed", "115200"});
+  const RunResult r = Tavrel(Download(sim.device(), "back.igc"), data_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("tavrel: no answer from the logger at 38400 baud; asking it back", 0), 0u)
+      << r.err;
+  EXPECT_EQ(BRecords(tv::test::ReadFile(dir_.file("back.igc"))).size(), size_t{kFixes});
+}
+
+// A logger that falls silent inside a sector still lets that sector's
+// progress event fire: only the control's count of whole sectors tells the
+// download was cut. It fails, writes nothing, and with --keep-partial writes
+// what was read and says so.
+TEST_F(DownloadTest, ASectorCutShortFailsAndIsKeptOnlyWhenAsked) {
+  LoggerSimulator sim({"--igc", flight_, "--stall-after", "100"});
+  const std::string cut =
+      "tavrel: download failed: the logger stopped answering after sector 0 of 1: sector 1 is "
+      "cut, ";
+  RunResult r = Tavrel(Download(sim.device(), "cut.igc", "--by-sector"), data_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(LastLine(r.err).rfind(cut, 0), 0u) << r.err;
+  EXPECT_NE(LastLine(r.err).find("; nothing was written (--keep-partial keeps what was read)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(Exists(dir_.file("cut.igc")));
+
+  r = Tavrel(Download(sim.device(), "cut.igc", "--by-sector --keep-partial"), data_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(LastLine(r.err).rfind(cut, 0), 0u) << r.err;
+  EXPECT_NE(LastLine(r.err).find("; what was read is in " + dir_.file("cut.igc")),
+            std::string::npos)
+      << r.err;
+  const size_t kept = BRecords(tv::test::ReadFile(dir_.file("cut.igc"))).size();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, size_t{kFixes});
+  EXPECT_NE(LastLine(r.err).find(std::to_string(kept) + " points were read"), std::string::npos);
+}
+
+// Ctrl-C while the logger sends at the download speed: tavrel asks it back
+// to the command speed before it exits, so the next download reaches it at
+// once, without asking it back.
+TEST_F(DownloadTest, CtrlCLeavesTheLoggerAtTheCommandSpeed) {
+  LoggerSimulator sim({"--igc", flight_, "--stall-after", "1000"});
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const auto started = std::chrono::steady_clock::now();
+    tv::test::ChildProgram tavrel("/bin/sh",
+                                  {"-c", "XDG_DATA_HOME='" + data_ + "' exec " TAVREL_EXE " " +
+                                             Download(sim.device(), "stopped.igc") + " 2>&1"});
+    // The logger falls silent inside the log: the download waits for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(tavrel.pid, SIGINT);
+    EXPECT_EQ(tavrel.Wait(kFailureSeconds * 1000), 130);
+    std::string err, line;
+    while (!(line = tavrel.Line()).empty()) err += line;
+    EXPECT_EQ(LastLine(err), "tavrel: interrupted");
+    EXPECT_EQ(err.find("asking it back"), std::string::npos) << err;
+    EXPECT_FALSE(Exists(dir_.file("stopped.igc")));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+              kFailureSeconds);
+  }
+}
+
 TEST_F(DownloadTest, BadArgumentsGiveOneLine) {
   const std::string usage =
       "tavrel: usage: tavrel download skytraq (--port N | --device PATH) [--baud RATE] "
-      "[--by-sector] [--erase] --out FILE";
+      "[--by-sector] [--erase] [--keep-partial] --out FILE";
   const std::string devices =
       "tavrel: usage: tavrel download (skytraq | flytec) (--port N | --device PATH) ...; "
       "'tavrel download --help' shows both";

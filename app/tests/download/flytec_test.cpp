@@ -222,13 +222,14 @@ TEST_F(FlytecTest, UploadToASilentInstrumentFailsBeforeSending) {
 TEST_F(FlytecTest, BadArgumentsGiveOneLine) {
   const std::string download =
       "tavrel: usage: tavrel download flytec (--port N | --device PATH) (--list | [--flight N] "
-      "--out FILE | --waypoints --out FILE)";
+      "[--keep-partial] --out FILE | --waypoints [--keep-partial] --out FILE)";
   const std::string upload =
       "tavrel: usage: tavrel upload flytec (--port N | --device PATH) WAYPOINTS";
   const std::pair<std::string, std::string> cases[] = {
       {"download flytec --port 1", download},
       {"download flytec --port 1 --list --out a.igc", download},
       {"download flytec --port 1 --list --waypoints", download},
+      {"download flytec --port 1 --list --keep-partial", download},
       {"download flytec --port 1 --waypoints --flight 2 --out a.pot", download},
       {"download flytec --out a.igc", "tavrel: give one of --port N and --device PATH"},
       {"download flytec --port 1 --flight 100 --out a.igc", "tavrel: --flight takes 0 to 99"},

@@ -2,12 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "host/text/report_text.h"
-#include "trackvault/trackvault.h"
+#include "tv/platform.h"
 
 namespace tavrel {
 
@@ -52,37 +52,30 @@ int32_t CallLong(TvControl* c, const char* name, std::string* error, bool* ok) {
   return r.AsLong();
 }
 
-bool ControlPointAt(TvControl* c, int32_t index, ControlPoint* p, std::string* error) {
+bool ControlPoints(TvControl* c, std::vector<FlightPoint>* points, std::string* error) {
   using tv::component::Variant;
-  return CallMethod(c, "getTrackData",
-                    {Variant(index).value(), Variant(&p->lat).value(), Variant(&p->lon).value(),
-                     Variant(&p->alt).value(), Variant(&p->unixUtc).value()},
-                    nullptr, error);
+  bool ok = false;
+  const int32_t count = CallLong(c, "getTrackCount", error, &ok);
+  if (!ok) return false;
+  points->assign(static_cast<size_t>(std::max(count, 0)), FlightPoint{0, 0, 0, 0, 1});
+  for (int32_t i = 0; i < count; ++i) {
+    FlightPoint& p = (*points)[static_cast<size_t>(i)];
+    if (!CallMethod(c, "getTrackData",
+                    {Variant(i).value(), Variant(&p.lat).value(), Variant(&p.lon).value(),
+                     Variant(&p.alt).value(), Variant(&p.time).value()},
+                    nullptr, error)) {
+      return false;
+    }
+  }
+  return true;
 }
 
-bool StoreControlTrack(TvControl* c, const char* device, const char* empty, const char* unit,
-                       int32_t* count, std::string* error) {
-  bool ok = false;
-  *count = CallLong(c, "getTrackCount", error, &ok);
-  if (!ok) return false;
-  if (*count <= 0) return *error = empty, false;
-  DeleteTrackAll_TVTK();
-  DeleteWaypointAll_TVTK();
-  SetTimezoneOffset_TVTK(0);  // the points carry UTC times
-  if (!AddTrack_TVTK(1) || !AllocateTrackDataBuffer_TVTK(0, *count)) {
-    return *error = "cannot hold " + std::to_string(*count) + " " + unit, false;
-  }
-  int32_t firstTime = 0;
-  for (int32_t i = 0; i < *count; ++i) {
-    ControlPoint p;
-    if (!ControlPointAt(c, i, &p, error)) return false;
-    if (i == 0) firstTime = p.unixUtc;
-    SetTrackPosition_TVTK(0, i, 1, p.lat, p.lon, p.alt);
-    SetTrackUnixUTC_TVTK(0, i, p.unixUtc);
-  }
-  SetTrackName_TVTK(0, UtcText(firstTime, (std::string(device) + " %Y-%m-%d").c_str()).c_str());
-  UpdateDistance_TVTK(0, 0.0);
-  return true;
+bool CancelRequested() {
+  return PlatformCancelRequested() != 0;
+}
+
+void ClearCancel() {
+  PlatformClearCancel();
 }
 
 }  // namespace tavrel

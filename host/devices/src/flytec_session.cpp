@@ -3,8 +3,7 @@
 #include <cstdio>
 
 #include "host/devices/control_call.h"
-#include "host/files/store_text.h"
-#include "trackvault/trackvault.h"
+#include "varioport/varioport.h"
 
 namespace tavrel {
 namespace {
@@ -35,6 +34,37 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+// After a transfer: whether the instrument's answer came whole, from the
+// control's own account, and whether the host's cancel request ended it.
+// False with the reason in *error when it did not; `what` names the answer
+// and `came` what of it arrived ("2598 fixes").
+bool AnswerWhole(TvControl* c, const std::string& what, const std::string& came, TransferEnd* end,
+                 std::string* error) {
+  if (CancelRequested()) {
+    end->interrupted = true;
+    return *error = "interrupted", false;
+  }
+  bool ok = false;
+  const int32_t state = CallLong(c, "getAnswerState", error, &ok);
+  if (!ok) return false;
+  switch (state) {
+    case VARIOPORT_ANSWER_WHOLE:
+    case VARIOPORT_ANSWER_NONE:  // silence: an empty answer, judged by the caller
+      return true;
+    case VARIOPORT_ANSWER_CUT:
+      end->cut = true;
+      *error = what + " was cut: the instrument stopped inside its answer after " + came;
+      return false;
+    case VARIOPORT_ANSWER_OVER_CAP:
+      *error = what + " is longer than it can be: the instrument sent more than " + came +
+               " and did not stop";
+      return false;
+    default:
+      *error = what + ": the control told an unknown answer state " + std::to_string(state);
+      return false;
+  }
+}
+
 }  // namespace
 
 bool OpenFlytec(TvControl* c, int16_t port, std::string* error) {
@@ -53,10 +83,12 @@ void CloseFlytec(TvControl* c) {
   CallMethod(c, "ClosePort", {}, nullptr, &ignored);
 }
 
-bool ListFlytecFlights(TvControl* c, std::vector<FlytecFlight>* flights, std::string* error) {
+bool ListFlytecFlights(TvControl* c, std::vector<FlytecFlight>* flights, TransferEnd* end,
+                       std::string* error) {
+  *end = TransferEnd{};
+  flights->clear();
   bool read = false;
   if (!CallBool(c, "downloadFlightList", {}, &read, error)) return false;
-  if (!read) return *error = "cannot read the flight list", false;
   bool ok = false;
   const int32_t count = CallLong(c, "getFlightCount", error, &ok);
   if (!ok) return false;
@@ -74,6 +106,10 @@ bool ListFlytecFlights(TvControl* c, std::vector<FlytecFlight>* flights, std::st
     }
     flights->push_back({no, kCentury + f[0], f[1], f[2], {f[3], f[4], f[5]}, {f[6], f[7], f[8]}});
   }
+  if (!AnswerWhole(c, "the flight list", std::to_string(count) + " flights", end, error)) {
+    return false;
+  }
+  if (!read) return *error = "cannot read the flight list", false;
   return true;
 }
 
@@ -86,79 +122,82 @@ std::string FlightLine(const FlytecFlight& f) {
 }
 
 bool DownloadFlytecFlight(TvControl* c, int32_t flight, DownloadProgress& progress,
-                          std::string* error) {
+                          std::vector<FlightPoint>* fixes, TransferEnd* end, std::string* error) {
+  *end = TransferEnd{};
+  fixes->clear();
   uint32_t cookie = 0;
   if (ControlAdvise(c, OnReceiving, &progress, &cookie) != TV_S_OK) {
     *error = std::string("the control takes no event sink: ") + ComponentLastError();
     return false;
   }
-  bool fixes = false;
+  bool any = false;
   const bool ok =
-      flight < 0 ? CallBool(c, "downloadTrack", {}, &fixes, error)
-                 : CallBool(c, "downloadSpecifiedTrack", {Variant(flight).value()}, &fixes, error);
+      flight < 0 ? CallBool(c, "downloadTrack", {}, &any, error)
+                 : CallBool(c, "downloadSpecifiedTrack", {Variant(flight).value()}, &any, error);
   progress.Finish();
   ControlUnadvise(c, cookie);
-  if (ok && !fixes) {
-    *error = flight < 0 ? std::string("the instrument sent no fixes of its current flight")
-                        : "the instrument sent no fixes of flight " + std::to_string(flight);
+  const std::string which =
+      flight < 0 ? std::string("its current flight") : "flight " + std::to_string(flight);
+  if (!ok || !ControlPoints(c, fixes, error) ||
+      !AnswerWhole(c, "the track of " + which, std::to_string(fixes->size()) + " fixes", end,
+                   error)) {
+    return false;
   }
-  return ok && fixes;
-}
-
-bool StoreFlytecTrack(TvControl* c, int32_t* fixes, std::string* error) {
-  return StoreControlTrack(c, "Flytec", "the flight holds no fixes", "fixes", fixes, error);
-}
-
-bool StoreFlytecWaypoints(TvControl* c, std::string* error) {
-  bool read = false;
-  if (!CallBool(c, "downloadWaypoint", {}, &read, error)) return false;
-  if (!read) return *error = "cannot read the waypoint list", false;
-  bool ok = false;
-  const int32_t count = CallLong(c, "getWaypointCount", error, &ok);
-  if (!ok) return false;
-  DeleteTrackAll_TVTK();
-  DeleteWaypointAll_TVTK();
-  if (count > 0) AddWaypointBuffer_TVTK(count);
-  if (GetWaypointCount_TVTK() != count) {
-    return *error = "cannot hold " + std::to_string(count) + " waypoints", false;
-  }
-  for (int32_t dno = 0; dno < count; ++dno) {
-    OleStr id = nullptr, comment = nullptr;
-    double lat = 0, lon = 0, alt = 0;
-    const bool called =
-        CallMethod(c, "getWaypointData",
-                   {Variant(dno).value(), Variant(&id).value(), Variant(&comment).value(),
-                    Variant(&lat).value(), Variant(&lon).value(), Variant(&alt).value()},
-                   nullptr, error);
-    const std::string name = StoreText(Trimmed(tv::component::Utf8Of(id)), kNameBytes);
-    const std::string note = StoreText(tv::component::Utf8Of(comment), kCommentBytes);
-    OleStrFree(id);
-    OleStrFree(comment);
-    if (!called) return false;
-    SetWaypointData_TVTK(dno, name.c_str(), note.c_str(), lat, lon, alt, 0, 0, 0, 0);
+  if (!any || fixes->empty()) {
+    return *error = "the instrument sent no fixes of " + which, false;
   }
   return true;
 }
 
-bool UploadFlytecWaypoints(TvControl* c, int32_t* sent, std::string* error) {
-  const int32_t count = GetWaypointCount_TVTK();
-  *sent = 0;
-  for (int32_t i = 0; i < count; ++i) {
+bool DownloadFlytecWaypoints(TvControl* c, std::vector<WaypointRecord>* waypoints, TransferEnd* end,
+                             std::string* error) {
+  *end = TransferEnd{};
+  waypoints->clear();
+  bool read = false;
+  if (!CallBool(c, "downloadWaypoint", {}, &read, error)) return false;
+  bool ok = false;
+  const int32_t count = CallLong(c, "getWaypointCount", error, &ok);
+  if (!ok) return false;
+  for (int32_t dno = 0; dno < count; ++dno) {
     OleStr id = nullptr, comment = nullptr;
-    GetWaypointID_TVTK(i, &id);
-    GetWaypointComment_TVTK(i, &comment);
-    double lat = 0, lon = 0, alt = 0;
-    GetWaypointPosition_TVTK(i, &lat, &lon, &alt);
-    bool written = false;
-    const bool called = CallBool(c, "uploadWaypoint",
-                                 {Variant(&id).value(), Variant(&comment).value(),
-                                  Variant(lat).value(), Variant(lon).value(), Variant(alt).value()},
-                                 &written, error);
-    const std::string name = tv::component::Utf8Of(id);
+    WaypointRecord w;
+    const bool called =
+        CallMethod(c, "getWaypointData",
+                   {Variant(dno).value(), Variant(&id).value(), Variant(&comment).value(),
+                    Variant(&w.lat).value(), Variant(&w.lon).value(), Variant(&w.alt).value()},
+                   nullptr, error);
+    w.id = Trimmed(tv::component::Utf8Of(id));
+    w.comment = tv::component::Utf8Of(comment);
     OleStrFree(id);
     OleStrFree(comment);
     if (!called) return false;
-    if (!written) return *error = "cannot send the waypoint '" + name + "'", false;
+    waypoints->push_back(std::move(w));
+  }
+  if (!AnswerWhole(c, "the waypoint list", std::to_string(count) + " waypoints", end, error)) {
+    return false;
+  }
+  if (!read) return *error = "cannot read the waypoint list", false;
+  return true;
+}
+
+bool UploadFlytecWaypoints(TvControl* c, const std::vector<WaypointRecord>& waypoints,
+                           int32_t* sent, std::string* error) {
+  *sent = 0;
+  for (const WaypointRecord& w : waypoints) {
+    OleStr id = OleStrFromUtf8(w.id), comment = OleStrFromUtf8(w.comment);
+    bool written = false;
+    const bool made = id && comment;
+    const bool called =
+        made && CallBool(c, "uploadWaypoint",
+                         {Variant(&id).value(), Variant(&comment).value(), Variant(w.lat).value(),
+                          Variant(w.lon).value(), Variant(w.alt).value()},
+                         &written, error);
+    OleStrFree(id);
+    OleStrFree(comment);
+    if (!made) return *error = "out of memory", false;
+    if (!called) return false;
+    if (CancelRequested()) return *error = "interrupted", false;
+    if (!written) return *error = "cannot send the waypoint '" + w.id + "'", false;
     ++*sent;
   }
   return true;

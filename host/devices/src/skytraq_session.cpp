@@ -1,45 +1,94 @@
 #include "host/devices/skytraq_session.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "component/host.h"
 #include "host/devices/control_call.h"
-#include "trackvault/trackvault.h"
+#include "host/files/store_text.h"
+#include "loggerlink/loggerlink.h"
 
 namespace tavrel {
 namespace {
 
 using tv::component::Variant;
 
-// The speed the logger is addressed at outside a download, bits per second.
-constexpr int32_t kCommandBaud = 38400;
-// GetDeviceID's answer from a logger.
-constexpr int32_t kLoggerId = 128;
-// Room of one point in the progress units: a sector holds at most 512.
-constexpr int32_t kPointsPerSector = 512;
-// Result codes of the control's logger methods.
-constexpr int32_t kNoFrame = -1, kNak = -2, kNoReply = -3;
-// Waypoint texts kept by the store: id and comment, bytes.
-constexpr size_t kWaypointIdBytes = 22;
 constexpr size_t kWeekdayPrefix = 4;  // "Sat " of an asctime text
 
 std::string Failure(const char* what, int32_t code) {
   switch (code) {
-    case kNak:
+    case LOGGERLINK_NAK:
       return std::string(what) + ": the logger refused it (NAK)";
-    case kNoReply:
+    case LOGGERLINK_NO_REPLY:
       return std::string(what) + ": no valid answer from the logger";
-    case kNoFrame:
+    case LOGGERLINK_NO_FRAME:
       return std::string(what) + ": no answer from the logger";
     default:
       return std::string(what) + ": result " + std::to_string(code);
   }
 }
 
-// Why a one-transfer download returned -1, from the Receiving events seen.
+bool Open(TvControl* c, const SkyTraqRequest& request, int32_t baud, std::string* error) {
+  Variant opened;
+  if (!CallMethod(c, "OpenPort", {Variant(request.port).value(), Variant(baud).value()}, &opened,
+                  error)) {
+    return false;
+  }
+  if (!opened.AsBool()) return *error = request.where + ": cannot open the serial port", false;
+  return true;
+}
+
+void Close(TvControl* c) {
+  std::string ignored;
+  CallMethod(c, "ClosePort", {}, nullptr, &ignored);
+}
+
+// Asks a logger at an unknown speed back to the command speed; the port
+// must be closed, as ResetBaudrate opens it itself.
+bool ResetBaudrate(TvControl* c, const SkyTraqRequest& request) {
+  Variant answered;
+  std::string ignored;
+  return CallMethod(c, "ResetBaudrate", {Variant(request.port).value()}, &answered, &ignored) &&
+         answered.AsBool();
+}
+
+// GetDeviceID; *id gets its answer.
+bool Identify(TvControl* c, int32_t* id, std::string* error) {
+  bool ok = false;
+  *id = CallLong(c, "GetDeviceID", error, &ok);
+  return ok;
+}
+
+// Opens the port and identifies the logger; a logger that does not answer
+// at the command speed may have been left at another by a download that
+// was cut off, so it is asked back once and identified again.
+bool Connect(TvControl* c, const SkyTraqRequest& request, std::FILE* notes, std::string* error) {
+  int32_t id = 0;
+  if (!Open(c, request, request.baud, error)) return false;
+  if (!Identify(c, &id, error)) return Close(c), false;
+  if (id == LOGGERLINK_DEVICE_ID) return true;
+  Close(c);
+  if (id != LOGGERLINK_NO_FRAME && id != LOGGERLINK_NO_REPLY) {
+    return *error = Failure("identify failed", id), false;  // it answered, and refused
+  }
+  std::fprintf(notes,
+               "tavrel: no answer from the logger at %d baud; asking it back to that speed "
+               "(ResetBaudrate) and trying again\n",
+               LOGGERLINK_COMMAND_BAUD);
+  ResetBaudrate(c, request);
+  if (!Open(c, request, request.baud, error)) return false;
+  if (!Identify(c, &id, error)) return Close(c), false;
+  if (id == LOGGERLINK_DEVICE_ID) return true;
+  Close(c);
+  *error = Failure("identify failed", id) + " (the logger may be at another speed)";
+  return false;
+}
+
+// Why a one-transfer download returned no frame. The control's account
+// says that no sector came whole; the bytes its Receiving events counted
+// tell a damaged transfer from a logger that fell silent.
 std::string OneTransferFailure(const DownloadProgress& p, int32_t baud) {
-  const long long bytes = 8LL * p.received(), total = 8LL * p.total();
+  const long long bytes = 1LL * LOGGERLINK_PROGRESS_UNIT * p.received(),
+                  total = 1LL * LOGGERLINK_PROGRESS_UNIT * p.total();
   if (p.events() > 0 && p.received() >= p.total()) {
     return "download failed: the log checksum does not match (the transfer was damaged)";
   }
@@ -47,43 +96,83 @@ std::string OneTransferFailure(const DownloadProgress& p, int32_t baud) {
     return "download failed: the logger fell silent after " + std::to_string(bytes) + " of " +
            std::to_string(total) + " bytes";
   }
-  if (baud != kCommandBaud) {
+  if (baud != LOGGERLINK_COMMAND_BAUD) {
     return "download failed: no answer from the logger at " + std::to_string(baud) + " baud";
   }
   return "download failed: no answer from the logger";
 }
 
-bool Transfer(TvControl* c, const SkyTraqRequest& request, DownloadProgress& progress,
-              SkyTraqOutcome* outcome, std::string* error) {
+// The points of interest, each at its point and named by its UTC time: the
+// asctime text whole as the comment, and without its weekday as the id when
+// the whole text is longer than the store keeps.
+bool ReadPointsOfInterest(TvControl* c, const std::vector<FlightPoint>& points,
+                          std::vector<WaypointRecord>* out, std::string* error) {
   bool ok = false;
-  const int32_t id = CallLong(c, "GetDeviceID", error, &ok);
+  const int32_t count = CallLong(c, "getPoiCount", error, &ok);
   if (!ok) return false;
-  if (id != kLoggerId) return *error = Failure("identify failed", id), false;
+  out->clear();
+  for (int32_t pno = 0; pno < count; ++pno) {
+    Variant index, name;
+    if (!CallMethod(c, "getPoiDataNumber", {Variant(pno).value()}, &index, error) ||
+        !CallMethod(c, "getPoiNameStr", {Variant(pno).value()}, &name, error)) {
+      return false;
+    }
+    std::string text = name.AsText();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    WaypointRecord w;
+    w.id = text.size() > kNameBytes ? text.substr(std::min(kWeekdayPrefix, text.size())) : text;
+    w.comment = text;
+    const auto at = static_cast<size_t>(index.AsLong());
+    if (index.AsLong() >= 0 && at < points.size()) {
+      w.lat = points[at].lat;
+      w.lon = points[at].lon;
+      w.alt = points[at].alt;
+    }
+    out->push_back(std::move(w));
+  }
+  return true;
+}
+
+// After a download call: the sectors it asked for and read whole, from the
+// control's own account.
+bool ReadSectors(TvControl* c, SkyTraqDownload* d, std::string* error) {
+  bool ok = false;
+  d->sectorsAsked = CallLong(c, "getSectorsAsked", error, &ok);
+  if (ok) d->sectorsWhole = CallLong(c, "getSectorsWhole", error, &ok);
+  return ok;
+}
+
+bool Transfer(TvControl* c, const SkyTraqRequest& request, const DownloadProgress& progress,
+              SkyTraqDownload* d, std::string* error) {
+  bool ok = false;
   const int32_t approximate = CallLong(c, "readApproximateTrackCount", error, &ok);
   if (!ok) return false;
   if (approximate < 0) return *error = Failure("log status failed", approximate), false;
-  outcome->logSectors = approximate / kPointsPerSector;
+  d->logSectors = approximate / LOGGERLINK_POINTS_PER_SECTOR;
 
   const int32_t result =
       CallLong(c, request.bySector ? "downloadSectorBySector" : "download", error, &ok);
-  progress.Finish();
-  if (!ok) return false;
-  if (result == kNoFrame && !request.bySector) {
-    *error = OneTransferFailure(progress, request.baud);
+  if (!ok || !ReadSectors(c, d, error) || !ControlPoints(c, &d->points, error) ||
+      !ReadPointsOfInterest(c, d->points, &d->pointsOfInterest, error)) {
     return false;
+  }
+  if (result == LOGGERLINK_NO_FRAME && !request.bySector) {
+    return *error = OneTransferFailure(progress, request.baud), false;
   }
   if (result < 0) return *error = Failure("download failed", result), false;
-  // Sectors the download meant to read, and those it got.
-  const int32_t expected = progress.events() > 0
-                               ? progress.total() / kPointsPerSector
-                               : std::min(outcome->logSectors, kAddressableSectors);
-  outcome->sectorsRead = progress.received() / kPointsPerSector;
-  if (request.bySector && outcome->sectorsRead < expected) {
+  // A sector request names its sector in one byte: the sectors past those
+  // are left out by design, and SectorNote says so.
+  const int32_t reachable = request.bySector
+                                ? std::min<int32_t>(d->sectorsAsked, LOGGERLINK_ADDRESSABLE_SECTORS)
+                                : d->sectorsAsked;
+  if (d->sectorsWhole < reachable) {
+    d->cut = !d->points.empty();
     *error = "download failed: the logger stopped answering after sector " +
-             std::to_string(outcome->sectorsRead) + " of " + std::to_string(expected);
+             std::to_string(d->sectorsWhole) + " of " + std::to_string(reachable) + ": sector " +
+             std::to_string(d->sectorsWhole + 1) + " is cut, " + std::to_string(d->points.size()) +
+             " points were read";
     return false;
   }
-  outcome->points = result;
   return true;
 }
 
@@ -91,84 +180,51 @@ void OnReceiving(void* user, int32_t, const TvVariant* args, int32_t argCount) {
   if (argCount == 2) static_cast<DownloadProgress*>(user)->Update(args[0].lVal, args[1].lVal);
 }
 
-bool StoreWaypoints(TvControl* c, std::string* error) {
-  bool ok = false;
-  const int32_t count = CallLong(c, "getPoiCount", error, &ok);
-  if (!ok) return false;
-  if (count <= 0) return true;
-  AddWaypointBuffer_TVTK(count);
-  for (int32_t pno = 0; pno < count; ++pno) {
-    Variant index, name;
-    if (!CallMethod(c, "getPoiDataNumber", {Variant(pno).value()}, &index, error)) return false;
-    if (!CallMethod(c, "getPoiNameStr", {Variant(pno).value()}, &name, error)) return false;
-    ControlPoint p;
-    if (!ControlPointAt(c, index.AsLong(), &p, error)) return false;
-    // "Sat Aug 21 23:59:47 1999\n": the whole text as the comment, and
-    // without its weekday (so that it fits) as the waypoint's name.
-    std::string text = name.AsText();
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    const std::string id = (text.size() > kWaypointIdBytes ? text.substr(kWeekdayPrefix) : text)
-                               .substr(0, kWaypointIdBytes);
-    SetWaypointData_TVTK(pno, id.c_str(), text.c_str(), p.lat, p.lon, p.alt, 0, 0, 0, 0);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool DownloadSkyTraq(TvControl* c, const SkyTraqRequest& request, DownloadProgress& progress,
-                     SkyTraqOutcome* outcome, std::string* error) {
+                     std::FILE* notes, SkyTraqDownload* d, std::string* error) {
+  *d = SkyTraqDownload{};
   uint32_t cookie = 0;
   if (ControlAdvise(c, OnReceiving, &progress, &cookie) != TV_S_OK) {
     *error = std::string("the control takes no event sink: ") + ComponentLastError();
     return false;
   }
-  Variant opened;
-  bool ok =
-      CallMethod(c, "OpenPort", {Variant(request.port).value(), Variant(request.baud).value()},
-                 &opened, error);
-  if (ok && !opened.AsBool()) {
-    *error = request.where + ": cannot open the serial port";
-    ok = false;
-  }
+  bool ok = Connect(c, request, notes, error);
   if (ok) {
-    ok = Transfer(c, request, progress, outcome, error);
-    std::string ignored;
-    CallMethod(c, "ClosePort", {}, nullptr, &ignored);
+    ok = Transfer(c, request, progress, d, error);
+    progress.Finish();
+    Close(c);
   }
   ControlUnadvise(c, cookie);
+  if (CancelRequested()) {
+    // The download may have left the logger at its download speed: it is
+    // asked back to the command speed while the link still answers.
+    d->interrupted = true;
+    ClearCancel();
+    if (request.baud != LOGGERLINK_COMMAND_BAUD) ResetBaudrate(c, request);
+    *error = "interrupted";
+    return false;
+  }
   return ok;
 }
 
-std::string SectorNote(const SkyTraqRequest& request, const SkyTraqOutcome& outcome) {
-  if (!request.bySector || outcome.sectorsRead != kAddressableSectors ||
-      outcome.logSectors <= kAddressableSectors) {
+std::string SectorNote(const SkyTraqRequest& request, const SkyTraqDownload& d) {
+  if (!request.bySector || d.sectorsWhole != LOGGERLINK_ADDRESSABLE_SECTORS ||
+      d.logSectors <= LOGGERLINK_ADDRESSABLE_SECTORS) {
     return "";
   }
-  return "note: read only the first " + std::to_string(kAddressableSectors) + " of the log's " +
-         std::to_string(outcome.logSectors) +
+  return "note: read only the first " + std::to_string(LOGGERLINK_ADDRESSABLE_SECTORS) +
+         " of the log's " + std::to_string(d.logSectors) +
          " sectors: a sector request names its sector in one byte; the one-transfer download "
          "(without --by-sector) reads them all";
 }
 
-bool StoreDownload(TvControl* c, std::string* error) {
-  int32_t count = 0;
-  return StoreControlTrack(c, "SkyTraq", "the logger's log holds no points", "points", &count,
-                           error) &&
-         StoreWaypoints(c, error);
-}
-
 bool EraseSkyTraqLog(TvControl* c, const SkyTraqRequest& request, std::string* error) {
-  Variant opened;
-  if (!CallMethod(c, "OpenPort", {Variant(request.port).value(), Variant(kCommandBaud).value()},
-                  &opened, error)) {
-    return false;
-  }
-  if (!opened.AsBool()) return *error = request.where + ": cannot open the serial port", false;
+  if (!Open(c, request, LOGGERLINK_COMMAND_BAUD, error)) return false;
   bool ok = false;
   const int32_t erased = CallLong(c, "eraseTrackData", error, &ok);
-  std::string ignored;
-  CallMethod(c, "ClosePort", {}, nullptr, &ignored);
+  Close(c);
   if (ok && erased != 0) *error = Failure("erasing the log failed", erased);
   return ok && erased == 0;
 }

@@ -39,12 +39,14 @@ TEST(SkyTraqSession, SectorBySectorPastTheAddressableSectorsReadsThemAndSaysSo) 
   std::FILE* sink = std::tmpfile();
   DownloadProgress progress(sink);
   SkyTraqRequest request{kPort, 38400, true, "port"};
-  SkyTraqOutcome outcome;
+  SkyTraqDownload outcome;
   std::string error;
-  ASSERT_TRUE(DownloadSkyTraq(control.Handle(), request, progress, &outcome, &error)) << error;
-  EXPECT_EQ(outcome.points, 1);
+  ASSERT_TRUE(DownloadSkyTraq(control.Handle(), request, progress, sink, &outcome, &error))
+      << error;
+  EXPECT_EQ(outcome.points.size(), 1u);
   EXPECT_EQ(outcome.logSectors, 300);
-  EXPECT_EQ(outcome.sectorsRead, 256);
+  EXPECT_EQ(outcome.sectorsAsked, 256);
+  EXPECT_EQ(outcome.sectorsWhole, 256);
   EXPECT_EQ(device.Count(0x1B), 256);  // sector numbers 0 to 255, each once
   EXPECT_EQ(progress.events(), 256);
   EXPECT_EQ(SectorNote(request, outcome),

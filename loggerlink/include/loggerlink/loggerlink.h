@@ -80,6 +80,8 @@ enum {
 };
 
 enum {
+  /* GetDeviceID's answer from a logger (the id of its identify reply). */
+  LOGGERLINK_DEVICE_ID = 128,
   /* The speed (bit/s) the logger is addressed at outside a download. */
   LOGGERLINK_COMMAND_BAUD = 38400,
   /* The log memory is read in sectors; a sector holds at most this many

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "component/host.h"
+#include "host/files/flight_point.h"
 
 namespace tavrel {
 
@@ -26,20 +28,16 @@ int32_t CallLong(TvControl* control, const char* name, std::string* error, bool*
 // when it cannot be made.
 OleStr OleStrFromUtf8(const std::string& utf8);
 
-// A point of a device control's track, as its getTrackData answers it.
-struct ControlPoint {
-  double lat = 0, lon = 0, alt = 0;  // degrees, degrees, metres
-  int32_t unixUtc = 0;               // seconds
-};
-// getTrackData(index, &lat, &lon, &alt, &time) of a device control.
-bool ControlPointAt(TvControl* control, int32_t index, ControlPoint* point, std::string* error);
-// Replaces the store's tracks and waypoints with the device control's track:
-// its getTrackCount points with UTC times, named `device` and the UTC date of
-// its first point ("SkyTraq 2026-07-14"); *count gets their number. False
-// with the reason in *error: `empty` when there is no point, or that the
-// store cannot hold them (`unit` names them: "points", "fixes").
-bool StoreControlTrack(TvControl* control, const char* device, const char* empty, const char* unit,
-                       int32_t* count, std::string* error);
+// The points of a device control's track: getTrackCount of them, each as
+// getTrackData answers it (degrees, degrees, metres, Unix UTC seconds), in
+// segment 1.
+bool ControlPoints(TvControl* control, std::vector<FlightPoint>* points, std::string* error);
+
+// The host's cancel request (Ctrl-C, a Cancel button) ended the last call.
+bool CancelRequested();
+// Forgets a cancel request, so that the calls that put a device back in
+// order run.
+void ClearCancel();
 
 }  // namespace tavrel
 

@@ -1,6 +1,7 @@
 // Flytec transfers driven through the Varioport control's dispatch interface
-// as a script host drives them, and the track and waypoints the host moves
-// between the control and Trackvault.
+// as a script host drives them. They hand back plain fixes, waypoints and
+// flight lists with how the instrument's answer ended; storing and writing
+// them is host/files' part.
 #ifndef TAVREL_FLYTEC_SESSION_H
 #define TAVREL_FLYTEC_SESSION_H
 
@@ -10,6 +11,8 @@
 
 #include "component/component.h"
 #include "host/devices/download_progress.h"
+#include "host/files/flight_point.h"
+#include "host/files/store_download.h"
 
 namespace tavrel {
 
@@ -20,8 +23,14 @@ struct FlytecFlight {
   int16_t first[3], second[3];  // the entry's two times: hours, minutes, seconds
 };
 
-// The flight numbers the instrument's track request carries.
-inline constexpr int32_t kMaxFlytecFlight = 99;
+// How a transfer ended, beside the one-line reason of a failure.
+struct TransferEnd {
+  // The instrument stopped inside its answer: what came before is kept and
+  // the call failed.
+  bool cut = false;
+  // The host's cancel request ended the transfer.
+  bool interrupted = false;
+};
 
 // Opens port `port` and asks the instrument to identify itself: false with
 // a one-line reason when the port cannot be opened or nothing answers (the
@@ -30,25 +39,28 @@ bool OpenFlytec(TvControl* control, int16_t port, std::string* error);
 // Closes the port.
 void CloseFlytec(TvControl* control);
 
-// Reads the flight list.
-bool ListFlytecFlights(TvControl* control, std::vector<FlytecFlight>* flights, std::string* error);
+// Reads the flight list. A list the instrument cut or overfilled is a
+// failure, *flights holding the entries that came.
+bool ListFlytecFlights(TvControl* control, std::vector<FlytecFlight>* flights, TransferEnd* end,
+                       std::string* error);
 // "0  2019-05-12  09:00:00  00:30:00": number, ISO date, the two times.
 std::string FlightLine(const FlytecFlight& flight);
 
 // Downloads flight `flight` of the list, or the instrument's current flight
-// when it is -1, reporting the lines received to `progress`; the control
-// keeps its fixes.
+// when it is -1, reporting the lines received to `progress`. A track the
+// instrument cut is a failure, *fixes holding the fixes that came (segment 1,
+// UTC times).
 bool DownloadFlytecFlight(TvControl* control, int32_t flight, DownloadProgress& progress,
-                          std::string* error);
-// Empties the store and builds one track of the control's fixes, named by
-// the date of its first fix; times in UTC. *fixes receives their number.
-bool StoreFlytecTrack(TvControl* control, int32_t* fixes, std::string* error);
+                          std::vector<FlightPoint>* fixes, TransferEnd* end, std::string* error);
 
-// Reads the instrument's waypoints into the store, which is emptied first.
-bool StoreFlytecWaypoints(TvControl* control, std::string* error);
-// Sends each waypoint of the store to the instrument (its id and comment
-// joined as the instrument's name); *sent receives how many went.
-bool UploadFlytecWaypoints(TvControl* control, int32_t* sent, std::string* error);
+// Reads the instrument's waypoints (names without the instrument's padding).
+// A list the instrument cut is a failure, *waypoints holding those that came.
+bool DownloadFlytecWaypoints(TvControl* control, std::vector<WaypointRecord>* waypoints,
+                             TransferEnd* end, std::string* error);
+// Sends each waypoint to the instrument (its id and comment joined as the
+// instrument's name); *sent receives how many went.
+bool UploadFlytecWaypoints(TvControl* control, const std::vector<WaypointRecord>& waypoints,
+                           int32_t* sent, std::string* error);
 
 }  // namespace tavrel
 

@@ -1,14 +1,19 @@
 // A SkyTraq download driven through the Loggerlink control's dispatch
-// interface as a script host drives it, and the track and waypoints the
-// host builds in Trackvault from the downloaded points.
+// interface as a script host drives it. It hands back plain points and
+// points of interest with what was read and what was left out; storing and
+// writing them is host/files' part.
 #ifndef TAVREL_SKYTRAQ_SESSION_H
 #define TAVREL_SKYTRAQ_SESSION_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "component/component.h"
 #include "host/devices/download_progress.h"
+#include "host/files/flight_point.h"
+#include "host/files/store_download.h"
 
 namespace tavrel {
 
@@ -19,31 +24,34 @@ struct SkyTraqRequest {
   std::string where;  // "port N" or the device path the user gave, for messages
 };
 
-struct SkyTraqOutcome {
-  int32_t points = 0;       // points downloaded
-  int32_t logSectors = 0;   // sectors the log status reports in use
-  int32_t sectorsRead = 0;  // sectors the download read
+// What a download brought home and what it left out.
+struct SkyTraqDownload {
+  std::vector<FlightPoint> points;
+  std::vector<WaypointRecord> pointsOfInterest;  // named by their UTC time
+  int32_t logSectors = 0;                        // sectors the log status reports in use
+  int32_t sectorsAsked = 0;                      // sectors the download asked for
+  int32_t sectorsWhole = 0;                      // sectors read whole
+  // The logger fell silent inside the download: `points` hold what was read
+  // before, and the download failed.
+  bool cut = false;
+  // The host's cancel request ended the download; the logger was asked back
+  // to its command speed.
+  bool interrupted = false;
 };
 
-// The sectors a sector request can name (its number is one byte).
-inline constexpr int32_t kAddressableSectors = 256;
-
-// Opens the port, identifies the logger and downloads its log, reporting
-// Receiving to `progress`; the port is closed again in every case. False
-// with a one-line reason naming the failure (no answer, NAK, checksum,
-// silence) in *error.
+// Opens the port, identifies the logger (when it does not answer at the
+// command speed, asks it back there with ResetBaudrate once, saying so on
+// `notes`, and identifies again), downloads its log and reads the points,
+// reporting Receiving to `progress`; the port is closed again in every case.
+// False with a one-line reason naming the failure (no answer, NAK, checksum,
+// silence, the sector that was cut) in *error.
 bool DownloadSkyTraq(TvControl* control, const SkyTraqRequest& request, DownloadProgress& progress,
-                     SkyTraqOutcome* outcome, std::string* error);
+                     std::FILE* notes, SkyTraqDownload* download, std::string* error);
 
 // The note a sector-by-sector download of a log past the addressable
 // sectors gets (it read only those), pointing to the one-transfer download;
 // "" for any other download.
-std::string SectorNote(const SkyTraqRequest& request, const SkyTraqOutcome& outcome);
-
-// Empties the store and builds one track of the control's points (named
-// by the date of its first point) and a waypoint per point of interest,
-// named by its time text; times in UTC.
-bool StoreDownload(TvControl* control, std::string* error);
+std::string SectorNote(const SkyTraqRequest& request, const SkyTraqDownload& download);
 
 // Opens the port again and erases the logger's log.
 bool EraseSkyTraqLog(TvControl* control, const SkyTraqRequest& request, std::string* error);

@@ -1,0 +1,55 @@
+#include "device_command.h"
+
+#include "command.h"
+#include "host/files/trackfiles.h"
+#include "tv/platform.h"
+
+namespace tavrel {
+namespace {
+
+extern "C" void RequestCancel(int) {
+  PlatformRequestCancel();
+}
+
+void Catch(int signal, struct sigaction* before) {
+  struct sigaction action {};
+  action.sa_handler = RequestCancel;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait in progress returns at once and sees the request.
+  action.sa_flags = 0;
+  sigaction(signal, &action, before);
+}
+
+}  // namespace
+
+DeviceInterrupts::DeviceInterrupts() {
+  Catch(SIGINT, &int_);
+  Catch(SIGTERM, &term_);
+}
+
+DeviceInterrupts::~DeviceInterrupts() {
+  sigaction(SIGINT, &int_, nullptr);
+  sigaction(SIGTERM, &term_, nullptr);
+}
+
+int Ended(bool interrupted, const std::string& error) {
+  if (!interrupted) return Fail(error);
+  Fail("interrupted");
+  return kInterruptedStatus;
+}
+
+int FailKeeping(const std::string& error, bool keep, const std::string& out,
+                const std::string& device, const std::vector<FlightPoint>& points,
+                const std::vector<WaypointRecord>& waypoints, const char* unit, TvtkDataKind kind) {
+  if (!keep) {
+    return Fail(error + "; nothing was written (" + kKeepPartial + " keeps what was read)");
+  }
+  std::string written;
+  if (!StoreDownload(device, points, waypoints, unit, &written) ||
+      !WriteTrackFile(out, kind, &written)) {
+    return Fail(error + "; keeping what was read failed: " + written);
+  }
+  return Fail(error + "; what was read is in " + out);
+}
+
+}  // namespace tavrel
