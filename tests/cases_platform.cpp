@@ -233,6 +233,26 @@ std::vector<ExportCase> FileAndDeviceCases() {
        },
        {-1},
        DeviceUnmapped},
+      // The cancel request is a flag a signal handler sets: it takes no
+      // memory, so a refusal changes nothing.
+      {"PlatformRequestCancel",
+       Nothing,
+       [](Values&) { PlatformRequestCancel(); },
+       {},
+       [](Values& r) {
+         r.add(PlatformCancelRequested());
+         PlatformClearCancel();
+       }},
+      {"PlatformCancelRequested",
+       PlatformRequestCancel,
+       [](Values& r) { r.add(PlatformCancelRequested()); },
+       {},
+       [](Values&) { PlatformClearCancel(); }},
+      {"PlatformClearCancel",
+       PlatformRequestCancel,
+       [](Values&) { PlatformClearCancel(); },
+       {},
+       [](Values& r) { r.add(PlatformCancelRequested()); }},
   };
 }
 

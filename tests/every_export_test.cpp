@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "export_cases.h"
-#include "failing_allocator.h"
+#include "tv/failing_allocator.h"
 #include "tv/platform.h"
 
 namespace {

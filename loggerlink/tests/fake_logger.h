@@ -1,27 +1,27 @@
-// A SkyTraq logger on the fake serial line, for the frame and command tests:
-// it hears the frames the host writes at its own speed only, answers them at
-// the pace of that speed, and misbehaves on request.
+// A SkyTraq logger on the fake serial line, for the frame, command and
+// download tests: the simulator's LoggerModel answers every command, and this
+// adapter puts its answers on the line at the pace of the logger's speed. It
+// hears the frames the host writes at the logger's own speed only, and bends
+// the model's answers on request (silence, refusals, garbage, cut and paused
+// streams), so the tests keep their faults while the logger is stated once.
 #ifndef LOGGERLINK_TESTS_FAKE_LOGGER_H
 #define LOGGERLINK_TESTS_FAKE_LOGGER_H
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "log_decode.h"
-#include "skytraq_messages.h"
+#include "skytraq_sim/log_format.h"
+#include "skytraq_sim/logger_model.h"
+#include "skytraq_sim/sim_frame.h"
 #include "tv/fake_serial.h"
 
 namespace tv::loggerlink::test {
 
 // A frame around a payload.
 inline tv::test::Bytes Frame(const tv::test::Bytes& payload, bool corruptChecksum = false) {
-  tv::test::Bytes f{0xA0, 0xA1, static_cast<uint8_t>(payload.size() >> 8),
-                    static_cast<uint8_t>(payload.size())};
-  f.insert(f.end(), payload.begin(), payload.end());
-  f.push_back(static_cast<uint8_t>(XorOf(payload.data(), payload.size()) ^ corruptChecksum));
-  f.insert(f.end(), {0x0D, 0x0A});
-  return f;
+  return skytraq_sim::Frame(payload, corruptChecksum);
 }
 
 class FakeLogger {
@@ -32,7 +32,7 @@ class FakeLogger {
     line.OnWrite([this](tv::test::FakeSerialLine& l, const Bytes& bytes) { Hear(l, bytes); });
   }
 
-  // ---- State ----
+  // ---- State: the model's, which the tests may change between commands ----
   int32_t baud = 38400;  // the speed it listens and answers at
   uint16_t freeSectors = 0;
   uint16_t totalSectors = 0;
@@ -65,127 +65,165 @@ class FakeLogger {
                                               [id](const Bytes& c) { return c[0] == id; }));
   }
 
+  // Sector s of log memory as the logger holds it.
   Bytes Sector(int32_t s) const {
-    Bytes sector(kSectorSize, 0xFF);
-    const size_t start = static_cast<size_t>(s) * kSectorSize;
+    constexpr int32_t kBytes = skytraq_sim::kSectorBytes;
+    Bytes sector(kBytes, skytraq_sim::kErasedByte);
+    const size_t start = static_cast<size_t>(s) * kBytes;
     if (start < memory.size()) {
-      const size_t n = std::min<size_t>(kSectorSize, memory.size() - start);
+      const size_t n = std::min<size_t>(kBytes, memory.size() - start);
       std::copy(memory.begin() + start, memory.begin() + start + n, sector.begin());
     }
     return sector;
   }
 
  private:
+  // What the model was made from; a change the tests made makes it anew.
+  struct Made {
+    Bytes memory;
+    int32_t baud = 0;
+    uint16_t freeSectors = 0, totalSectors = 0;
+    uint8_t nakId = 0;
+    bool corruptLogChecksum = false;
+  };
+
+  skytraq_sim::LoggerModel& Model() {
+    if (!model_ || memory != made_.memory || baud != made_.baud ||
+        freeSectors != made_.freeSectors || totalSectors != made_.totalSectors ||
+        nakId != made_.nakId || corruptLogChecksum != made_.corruptLogChecksum) {
+      skytraq_sim::LoggerConfig config;
+      config.image = memory;
+      config.totalSectors = totalSectors;
+      config.freeSectors = freeSectors;
+      config.baud = baud;
+      if (nakId != 0) config.misbehave.nak = {nakId};
+      config.misbehave.badLogChecksum = corruptLogChecksum;
+      model_.emplace(std::move(config));
+      made_ = {memory, baud, freeSectors, totalSectors, nakId, corruptLogChecksum};
+    }
+    return *model_;
+  }
+
+  // Takes the state the model moved to (a new speed, an erased log) back into
+  // the fields the tests read.
+  void TakeBack(uint8_t id) {
+    baud = made_.baud = model_->baud();
+    freeSectors = made_.freeSectors = static_cast<uint16_t>(model_->freeSectors());
+    if (id == skytraq_sim::kEraseLog) memory = made_.memory = model_->image();
+  }
+
   void Hear(tv::test::FakeSerialLine& line, const Bytes& bytes) {
-    if (line.Baud() != baud) return;  // noise at the wrong speed
-    heard_.insert(heard_.end(), bytes.begin(), bytes.end());
-    for (;;) {
-      auto start = std::search(heard_.begin(), heard_.end(), kFrameStart, kFrameStart + 2);
-      heard_.erase(heard_.begin(), start);
-      if (heard_.size() < 4) return;
-      const size_t n = (heard_[2] << 8) | heard_[3];
-      if (heard_.size() < n + kFrameOverhead) return;
-      Bytes payload(heard_.begin() + 4, heard_.begin() + 4 + static_cast<ptrdiff_t>(n));
-      const bool intact = n > 0 && heard_[4 + n] == XorOf(payload.data(), n);
-      heard_.erase(heard_.begin(), heard_.begin() + static_cast<ptrdiff_t>(n + kFrameOverhead));
-      if (intact) Answer(payload);
+    if (line.Baud() != baud) {  // noise at the wrong speed
+      reader_.Reset();
+      return;
+    }
+    for (uint8_t b : bytes) {
+      const skytraq_sim::FrameReader::Result r = reader_.Feed(b);
+      if (r == skytraq_sim::FrameReader::kFrame) {
+        Answer(reader_.payload());
+      } else if (r == skytraq_sim::FrameReader::kBadChecksum && !silent) {
+        Send(Model().HandleBadFrame(reader_.payload()), {});
+      }
     }
   }
 
   void Answer(const Bytes& payload) {
     commands.push_back(payload);
-    if (silent) return;
+    if (silent || payload.empty()) return;
     const uint8_t id = payload[0];
-    if (id == nakId || (id == kReadSectorId && refuseSectorsFrom >= 0 && payload.size() > 1 &&
-                        payload[1] >= refuseSectorsFrom)) {
-      SendFrame({kNakId, id});
+    if (id == skytraq_sim::kReadSector && refuseSectorsFrom >= 0 && payload.size() > 1 &&
+        payload[1] >= refuseSectorsFrom) {
+      Send(skytraq_sim::Frame({skytraq_sim::kNak, id}), {});
       return;
     }
-    SendFrame({kAckId, id});
-    if (silentAfterAck) return;
+    const uint32_t usPerByte = UsPerByte();  // the answer goes out at the old speed
+    Bytes answer = Model().Handle(payload);
+    TakeBack(id);
+    if (answer.empty()) return;
+    // The first frame is the acknowledgement (or the refusal); what follows
+    // is a reply frame or a log stream.
+    const size_t first = FrameSize(answer, 0);
+    Bytes rest(answer.begin() + static_cast<ptrdiff_t>(first), answer.end());
+    answer.resize(first);
+    if (silentAfterAck || rest.empty()) {
+      Send(answer, {}, usPerByte);
+      return;
+    }
     switch (id) {
-      case kIdentifyId:
-        SendFrame({kIdentifyReplyId, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
-                  corruptReplyChecksum);
+      case skytraq_sim::kIdentify:
+      case skytraq_sim::kLogStatus:
+        if (corruptReplyChecksum) rest[rest.size() - 3] ^= 1;  // the reply's checksum byte
+        Send(answer, rest, usPerByte);
         break;
-      case kLogStatusId:
-        SendFrame({kLogStatusReplyId, 0, 0, 0x10, 0, static_cast<uint8_t>(freeSectors),
-                   static_cast<uint8_t>(freeSectors >> 8), static_cast<uint8_t>(totalSectors),
-                   static_cast<uint8_t>(totalSectors >> 8), 0, 0, 0},
-                  corruptReplyChecksum);
+      case skytraq_sim::kReadSector:
+        if (payload[1] == cutSector) rest = CutSector(rest);
+        Send(answer, {}, usPerByte);
+        SendStream(rest, usPerByte);
         break;
-      case kEraseLogId:
-        memory.clear();
-        freeSectors = totalSectors;
+      case skytraq_sim::kReadLog:
+        Send(answer, {}, usPerByte);
+        SendLog(rest, 1, usPerByte);
         break;
-      case kSetSpeedId:
-        baud = payload[2] < std::size(kDeviceBauds) ? kDeviceBauds[payload[2]] : 38400;
-        break;
-      case kReadLogId:
-        StreamLog((payload[3] << 8) | payload[4]);
-        break;
-      case kReadSectorId:
-        StreamSector(payload[1]);
-        break;
+      default:
+        Send(answer, rest, usPerByte);
     }
   }
 
-  void SendFrame(const Bytes& payload, bool corrupt = false) {
-    SendRaw(garbage);
-    SendRaw(Frame(payload, corrupt));
+  static size_t FrameSize(const Bytes& bytes, size_t at) {
+    return 7 + ((static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3]);
   }
-  void SendRaw(const Bytes& bytes) { SendRaw(bytes, answerDelayMs); }
-  void SendRaw(const Bytes& bytes, uint32_t afterMs) {
-    if (bytes.empty()) return;
-    const uint32_t usPerByte =
-        paced ? 10000000u / static_cast<uint32_t>(baud) : 0;  // 10 bits a byte
-    line_.Send(bytes, afterMs, usPerByte);
+
+  // A sector stream with cutSectorBytes data bytes (zeros past the sector's
+  // data), and its end marker and checksum unless told to leave them out.
+  Bytes CutSector(const Bytes& stream) const {
+    const size_t tail = stream.size() - skytraq_sim::kSectorBytes;  // marker and checksum
+    Bytes cut(stream.begin(), stream.begin() + skytraq_sim::kSectorBytes);
+    cut.resize(static_cast<size_t>(cutSectorBytes), 0);
+    if (cutSectorHasMarker) {
+      cut.insert(cut.end(), stream.end() - static_cast<ptrdiff_t>(tail), stream.end() - 1);
+      cut.push_back(skytraq_sim::Xor(cut.data(), static_cast<size_t>(cutSectorBytes)));
+    }
+    return cut;
+  }
+
+  uint32_t UsPerByte() const {
+    return paced ? 10000000u / static_cast<uint32_t>(baud) : 0;  // 10 bits a byte
+  }
+  // Frames, each after the garbage.
+  void Send(const Bytes& frame, const Bytes& reply) { Send(frame, reply, UsPerByte()); }
+  void Send(const Bytes& frame, const Bytes& reply, uint32_t usPerByte) {
+    for (const Bytes* f : {&frame, &reply}) {
+      if (f->empty()) continue;
+      SendRaw(garbage, answerDelayMs, usPerByte);
+      SendRaw(*f, answerDelayMs, usPerByte);
+    }
+  }
+  void SendRaw(const Bytes& bytes, uint32_t afterMs, uint32_t usPerByte) {
+    if (!bytes.empty()) line_.Send(bytes, afterMs, usPerByte);
+  }
+  // A sector stream, paused before pauseAtByte on request.
+  void SendStream(const Bytes& stream, uint32_t usPerByte) {
+    if (pauseAtByte >= 0 && static_cast<size_t>(pauseAtByte) < stream.size()) {
+      SendLog(Bytes(stream.begin(), stream.begin() + pauseAtByte), 1, usPerByte);
+      SendLog(Bytes(stream.begin() + pauseAtByte, stream.end()), pauseMs, usPerByte);
+      return;
+    }
+    SendLog(stream, 1, usPerByte);
   }
   // Log stream bytes go out until the logger falls silent.
-  void SendLog(Bytes bytes, uint32_t afterMs = 1) {
+  void SendLog(Bytes bytes, uint32_t afterMs, uint32_t usPerByte) {
     if (logBytesBeforeSilence >= 0) {
       const int64_t room = std::max<int64_t>(0, logBytesBeforeSilence - logBytesSent_);
       if (static_cast<int64_t>(bytes.size()) > room) bytes.resize(static_cast<size_t>(room));
     }
     logBytesSent_ += static_cast<int64_t>(bytes.size());
-    SendRaw(bytes, afterMs);
-  }
-
-  void StreamLog(int32_t sectors) {
-    Bytes stream;
-    for (int32_t s = 0; s < sectors; ++s) {
-      const Bytes sector = Sector(s);
-      stream.insert(stream.end(), sector.begin(), sector.end());
-    }
-    Bytes trailer(kTrailerSize, 0);
-    trailer[kTrailerChecksumOffset] =
-        static_cast<uint8_t>(XorOf(stream.data(), stream.size()) ^ corruptLogChecksum);
-    stream.insert(stream.end(), trailer.begin(), trailer.end());
-    SendLog(stream);
-  }
-
-  void StreamSector(int32_t s) {
-    Bytes stream = Sector(s);
-    bool marker = true;
-    if (s == cutSector) {
-      stream.resize(static_cast<size_t>(cutSectorBytes));
-      marker = cutSectorHasMarker;
-    }
-    const uint8_t checksum = XorOf(stream.data(), stream.size());
-    if (marker) {
-      stream.insert(stream.end(), kSectorEndMarker, kSectorEndMarker + kSectorEndMarkerSize);
-      stream.push_back(checksum);
-    }
-    if (pauseAtByte >= 0 && static_cast<size_t>(pauseAtByte) < stream.size()) {
-      SendLog(Bytes(stream.begin(), stream.begin() + pauseAtByte));
-      SendLog(Bytes(stream.begin() + pauseAtByte, stream.end()), pauseMs);
-      return;
-    }
-    SendLog(stream);
+    SendRaw(bytes, afterMs, usPerByte);
   }
 
   tv::test::FakeSerialLine& line_;
-  Bytes heard_;
+  skytraq_sim::FrameReader reader_;
+  std::optional<skytraq_sim::LoggerModel> model_;
+  Made made_{};
   int64_t logBytesSent_ = 0;
 };
 

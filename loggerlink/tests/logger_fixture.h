@@ -10,6 +10,7 @@
 
 #include "fake_logger.h"
 #include "skytraq_logger.h"
+#include "skytraq_messages.h"
 #include "tv/fake_serial.h"
 #include "tv/platform.h"
 

@@ -4,6 +4,7 @@
 
 #include "fake_logger.h"
 #include "logger_fixture.h"
+#include "skytraq_messages.h"
 
 namespace tv::loggerlink::test {
 namespace {
@@ -111,7 +112,8 @@ TEST_F(CommandTest, EraseLogIsAcknowledgedOrRefused) {
   Connect();
   EXPECT_EQ(logger.EraseLog(), kFrameOk);
   EXPECT_EQ(device.commands.back(), Bytes{kEraseLogId});
-  EXPECT_TRUE(device.memory.empty());
+  EXPECT_EQ(device.memory, Bytes(kSectorSize, 0xFF));  // one erased sector
+  EXPECT_EQ(device.freeSectors, 8);
   device.nakId = kEraseLogId;
   EXPECT_EQ(logger.EraseLog(), kNak);
 }

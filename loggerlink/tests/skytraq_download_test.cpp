@@ -10,6 +10,7 @@
 #include "log_bytes.h"
 #include "log_decode.h"
 #include "logger_fixture.h"
+#include "skytraq_messages.h"
 
 namespace tv::loggerlink::test {
 namespace {

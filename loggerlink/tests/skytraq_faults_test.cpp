@@ -9,6 +9,7 @@
 #include "fake_logger.h"
 #include "log_bytes.h"
 #include "skytraq_logger.h"
+#include "skytraq_messages.h"
 #include "tv/fake_serial.h"
 #include "tv/platform.h"
 

@@ -6,6 +6,7 @@
 
 #include "fake_logger.h"
 #include "logger_fixture.h"
+#include "skytraq_messages.h"
 
 namespace tv::loggerlink::test {
 namespace {

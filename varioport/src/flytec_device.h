@@ -66,7 +66,9 @@ class FlytecDevice : public tvserial::SerialPort {
 
   // ---- Flights ----
   // Reads the flight list: every whole kFlightRecordSize-byte sentence is
-  // an entry; a last short block is not. False when no port is open.
+  // an entry; a last short block is not. False when no port is open, and
+  // when the answer is over its cap (the first VARIOPORT_MAX_FLIGHTS
+  // entries are kept).
   bool ReadFlightList();
   int32_t FlightCount() const { return static_cast<int32_t>(flights_.size()); }
   // The nine fields of entry `no`; false, outputs untouched, when `no` is
@@ -75,8 +77,10 @@ class FlytecDevice : public tvserial::SerialPort {
                   int16_t* us, int16_t* dh, int16_t* dm, int16_t* ds) const;
 
   // Downloads the instrument's current flight into the file at `path` and
-  // parses its track. True when the track holds at least one fix; false
-  // when no port is open, or the file cannot be written or read back.
+  // parses its track from the whole lines received. True when the track
+  // holds at least one fix; false when no port is open, the file cannot be
+  // written or read back, or the answer is over its cap (the fixes within
+  // it are kept).
   bool DownloadTrack(const char* path);
   // The same for flight number `no` (0 to kMaxFlightNumber; others fail
   // without sending).
@@ -92,10 +96,11 @@ class FlytecDevice : public tvserial::SerialPort {
   std::string TrackNameText() const;
 
   // ---- Waypoints ----
-  // Reads the waypoint list through the file at `path`: each line that
-  // holds a waypoint is the next entry, and the first that does not ends
-  // the list. False when no port is open, or the file cannot be written or
-  // read back (the list is then empty).
+  // Reads the waypoint list through the file at `path`: each whole line
+  // that holds a waypoint is the next entry, and the first that does not
+  // ends the list. False when no port is open, or the file cannot be
+  // written or read back (the list is then empty), or the answer is over
+  // its cap (the first VARIOPORT_MAX_WAYPOINTS entries are kept).
   bool ReadWaypoints(const char* path);
   int32_t WaypointCount() const { return static_cast<int32_t>(waypoints_.size()); }
   // The name of waypoint `index` into buffer[size]: the buffer is cleared

@@ -14,8 +14,8 @@
 
 #include "component/component.h"
 #include "component/host.h"
-#include "failing_allocator.h"
 #include "loggerlink/loggerlink.h"
+#include "tv/failing_allocator.h"
 #include "tv/testsupport.h"
 #include "varioport/varioport.h"
 

@@ -45,7 +45,7 @@ TEST(SkyTraqSession, SectorBySectorPastTheAddressableSectorsReadsThemAndSaysSo) 
       << error;
   EXPECT_EQ(outcome.points.size(), 1u);
   EXPECT_EQ(outcome.logSectors, 300);
-  EXPECT_EQ(outcome.sectorsAsked, 256);
+  EXPECT_EQ(outcome.sectorsAsked, 300);
   EXPECT_EQ(outcome.sectorsWhole, 256);
   EXPECT_EQ(device.Count(0x1B), 256);  // sector numbers 0 to 255, each once
   EXPECT_EQ(progress.events(), 256);

@@ -90,18 +90,9 @@ const TvClassInfo& CLoggerlinkCtrl::Info() {
 }
 
 const TvClassInfo& CLoggerlinkPropPage::Info() {
-  static const TvClassInfo info = {TV_CLASS_PROPERTY_PAGE,
-                                   "CLoggerlinkPropPage",
-                                   kPropPageClsid,
-                                   LOGGERLINK_PROPPAGE_PROGID,
-                                   "Loggerlink Property Page",  // string resource 2
-                                   "General",                   // string resource 200
-                                   "Apartment",
-                                   0,
-                                   0,
-                                   0,
-                                   nullptr,
-                                   nullptr};
+  static const TvClassInfo info =
+      tc::PropertyPageInfo("CLoggerlinkPropPage", kPropPageClsid, LOGGERLINK_PROPPAGE_PROGID,
+                           "Loggerlink Property Page");
   return info;
 }
 

@@ -63,11 +63,10 @@ class CLoggerlinkCtrl : public tv::component::Object {
 };
 
 // The control's property page: a placeholder text, nothing to edit.
-class CLoggerlinkPropPage : public tv::component::Object {
+class CLoggerlinkPropPage : public tv::component::PropertyPage {
  public:
+  CLoggerlinkPropPage() : PropertyPage(Info(), kPlaceholder) {}
   static const TvClassInfo& Info();
-  const TvClassInfo& ClassInfo() const override { return Info(); }
-  void Draw(cairo_t* cr, int32_t x, int32_t y, int32_t width, int32_t height) override;
   static constexpr const char* kPlaceholder = "Loggerlink Control has no properties to edit.";
 };
 

@@ -58,8 +58,4 @@ const tv::component::Bitmap& LoggerlinkFace() {
   return face;
 }
 
-void CLoggerlinkPropPage::Draw(cairo_t* cr, int32_t x, int32_t y, int32_t, int32_t) {
-  tv::component::DrawPagePlaceholder(cr, x, y, kPlaceholder);
-}
-
 }  // namespace tv::loggerlink

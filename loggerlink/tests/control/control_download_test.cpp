@@ -1,6 +1,7 @@
 // Downloads through the control: Receiving once per block or sector in units
 // of 8 bytes, the points and points of interest afterwards, and the failure
 // codes of the logger passed through unchanged.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,8 @@ TEST_F(DownloadTest, EraseClearsTheLoggerNotTheDownloadedPoints) {
   Open();
   ASSERT_EQ(Call("download").AsLong(), 4);
   EXPECT_EQ(Call("eraseTrackData").AsLong(), 0);
-  EXPECT_TRUE(device.memory.empty());
+  EXPECT_TRUE(
+      std::all_of(device.memory.begin(), device.memory.end(), [](uint8_t b) { return b == 0xFF; }));
   EXPECT_EQ(Call("getTrackCount").AsLong(), 4);
 }
 

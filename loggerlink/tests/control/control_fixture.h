@@ -14,6 +14,7 @@
 #include "control/loggerlink_ctrl.h"
 #include "fake_logger.h"
 #include "skytraq_logger.h"
+#include "skytraq_messages.h"
 #include "tv/fake_serial.h"
 #include "tv/platform.h"
 

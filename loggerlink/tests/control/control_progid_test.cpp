@@ -1,7 +1,7 @@
-// The control as a host that knows only its ProgID sees it: registration of
-// libloggerlink.so in the registry file and back, the server entry points'
-// result codes, and a download from the simulated logger on a
-// pseudo-terminal through a control created by ProgID.
+// A download from the simulated logger on a pseudo-terminal through a
+// control created by its ProgID. Registration, the server entry points, the
+// face and the property page are checked with Varioport's by the component
+// layer's contract test.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,9 +24,6 @@ namespace {
 
 using tv::component::ControlRef;
 
-constexpr char kClsid[] = "{4B6B1E95-C6B7-4380-A014-C7DCE6FCA173}";
-constexpr char kLibid[] = "{6EF0E877-B7CB-447E-B72B-0F80D9947BA8}";
-
 class ProgIdTest : public ::testing::Test {
  protected:
   void SetUp() override { ComponentSetRegistryPath(registry_.c_str()); }
@@ -41,78 +38,6 @@ class ProgIdTest : public ::testing::Test {
   tv::test::TempDir dir_;
   std::string registry_ = dir_.file("components.reg");
 };
-
-TEST_F(ProgIdTest, RegistrationRoundTripsThroughTheRegistryFile) {
-  ASSERT_EQ(ComponentRegisterLibrary(LOGGERLINK_LIBRARY), TV_S_OK) << ComponentLastError();
-  TvClassRecord r{};
-  ASSERT_EQ(ComponentFindClass(LOGGERLINK_PROGID, &r), TV_S_OK);
-  EXPECT_STREQ(r.clsid, kClsid);
-  EXPECT_STREQ(r.typeName, "Loggerlink Control");
-  EXPECT_STREQ(r.threadingModel, "Apartment");
-  EXPECT_STREQ(r.typeLib, kLibid);
-  EXPECT_STREQ(r.version, "1.0");
-  EXPECT_EQ(r.isControl, 1);
-  EXPECT_EQ(r.library, Library());
-  ASSERT_EQ(ComponentFindClass(LOGGERLINK_PROPPAGE_PROGID, &r), TV_S_OK);
-  EXPECT_STREQ(r.typeName, "Loggerlink Property Page");
-  EXPECT_EQ(r.isControl, 0);
-
-  const std::string text = tv::test::ReadFile(registry_);
-  const std::string cls = std::string("[CLSID\\") + kClsid;
-  const std::string lib = std::string("[TypeLib\\") + kLibid + "\\1.0";
-  for (const std::string& record : {
-           cls + "\\MiscStatus\\1]\n@=\"131217\"\n",  // 0x20091
-           cls + "\\ToolboxBitmap32]\n@=\"" + Library() + ", 1\"\n",
-           cls + "\\Control]\n",
-           lib + "]\n@=\"Loggerlink ActiveX Control module\"\n",
-           lib + "\\409\\linux]\n@=\"" + Library() + "\"\n",
-           std::string("@=\"_DLoggerlink\"\n"),
-           std::string("@=\"_DLoggerlinkEvents\"\n"),
-       }) {
-    EXPECT_NE(text.find(record), std::string::npos) << record;
-  }
-
-  ASSERT_EQ(ComponentUnregisterLibrary(LOGGERLINK_LIBRARY), TV_S_OK);
-  EXPECT_EQ(ComponentClassCount(), 0);
-  EXPECT_EQ(tv::test::ReadFile(registry_).find("Loggerlink"), std::string::npos);
-  TvControl* control = nullptr;
-  EXPECT_EQ(CreateControl(LOGGERLINK_PROGID, &control), TV_REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(ComponentUnregisterLibrary(LOGGERLINK_LIBRARY), TV_SELFREG_E_TYPELIB);
-  ASSERT_EQ(ComponentRegisterLibrary(LOGGERLINK_LIBRARY), TV_S_OK);
-  EXPECT_EQ(tv::test::ReadFile(registry_), text);
-}
-
-TEST_F(ProgIdTest, RegistrationFailsAtTheTypeLibraryWhereNothingCanBeWritten) {
-  ASSERT_EQ(mkdir(registry_.c_str(), 0755), 0);  // a folder in the file's place
-  EXPECT_EQ(ComponentRegisterLibrary(LOGGERLINK_LIBRARY), TV_SELFREG_E_TYPELIB);
-  EXPECT_EQ(ComponentUnregisterLibrary(LOGGERLINK_LIBRARY), TV_SELFREG_E_TYPELIB);
-}
-
-TEST_F(ProgIdTest, ServerServesBothClassesAndUnloadsWhenUnused) {
-  void* library = dlopen(LOGGERLINK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  const auto canUnload = reinterpret_cast<TvDllCanUnloadNowFn>(dlsym(library, "DllCanUnloadNow"));
-  const auto getClassObject =
-      reinterpret_cast<TvDllGetClassObjectFn>(dlsym(library, "DllGetClassObject"));
-  ASSERT_TRUE(canUnload && getClassObject);
-  EXPECT_EQ(canUnload(), TV_S_OK);
-  for (const TvClassInfo* cls : {&CLoggerlinkCtrl::Info(), &CLoggerlinkPropPage::Info()}) {
-    void* object = nullptr;
-    ASSERT_EQ(getClassObject(&cls->clsid, &TV_IID_IClassFactory, &object), TV_S_OK);
-    auto* factory = static_cast<TvClassFactory*>(object);
-    TvControl* created = nullptr;
-    ASSERT_EQ(factory->vtbl->CreateInstance(factory, &created), TV_S_OK);
-    factory->vtbl->Release(factory);
-    EXPECT_STREQ(ControlGetClassInfo(created)->progId, cls->progId);
-    EXPECT_EQ(canUnload(), TV_S_FALSE);
-    ControlRelease(created);
-    EXPECT_EQ(canUnload(), TV_S_OK);
-  }
-  const TvGuid other = {1, 2, 3, {4}};
-  void* object = nullptr;
-  EXPECT_EQ(getClassObject(&other, &TV_IID_IClassFactory, &object), TV_CLASS_E_CLASSNOTAVAILABLE);
-  dlclose(library);
-}
 
 // The simulated logger serving on a thread, mapped to a port number.
 struct SimulatedLogger : sim::Served<skytraq_sim::LoggerSim> {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -136,6 +137,41 @@ TEST_F(SimTest, ResetBaudrateRecoversLoggerLeftAt115200) {
   EXPECT_EQ(served->sim().baud(), kCommandBaud);
   ASSERT_TRUE(logger.Connect(kPort, kCommandBaud));
   EXPECT_EQ(logger.Identify(), 128);
+}
+
+// Ctrl-C in the middle of a download: the host's signal handler requests
+// cancel from another thread, and the download ends at once, the one
+// transfer with failure, the sector download with fewer whole sectors than
+// it asked for.
+TEST_F(SimTest, CancelEndsADownloadInProgressAtOnce) {
+  Serve();  // two sectors: about 2 s of wire at the command speed
+  for (bool bySector : {false, true}) {
+    SCOPED_TRACE(bySector ? "by sector" : "one transfer");
+    PlatformClearCancel();
+    ASSERT_TRUE(logger.Connect(kPort, kCommandBaud));
+    Clock::time_point cancelled;
+    std::thread ctrlC([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      cancelled = Clock::now();
+      PlatformRequestCancel();
+    });
+    const int32_t result = bySector ? logger.ReadLogBySector() : logger.ReadLog();
+    const Clock::time_point ended = Clock::now();
+    ctrlC.join();
+    EXPECT_LT(std::chrono::duration<double>(ended - cancelled).count(), 0.5);
+    if (bySector) {
+      EXPECT_GE(result, 0);
+      EXPECT_LT(logger.SectorsWhole(), logger.SectorsAsked());
+    } else {
+      EXPECT_EQ(result, kNoFrame);
+    }
+    EXPECT_EQ(logger.SectorsAsked(), 2);
+    TearDown();
+    Serve();
+  }
+  PlatformClearCancel();
+  ASSERT_TRUE(logger.Connect(kPort, kCommandBaud));
+  EXPECT_EQ(logger.Identify(), 128);  // cleared, the port works again
 }
 
 TEST_F(SimTest, EachMisbehaviourEndsWithItsResultWithinSeconds) {

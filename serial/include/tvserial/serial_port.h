@@ -52,7 +52,9 @@ class SerialPort {
   // plus 200 ms have passed, or, when idleMs is not 0, when no byte arrived
   // for idleMs milliseconds. 0 when closed.
   int32_t ReadBlock(uint8_t* buffer, int32_t n, uint32_t idleMs = 0);
-  // Writes n bytes; returns the count written (0 when closed).
+  // Writes n bytes, waiting no longer than the bytes need on the line plus
+  // kWriteGraceMs (a device holding the output with XOFF); returns the count
+  // written, fewer than n when the time ran out (0 when closed).
   int32_t WriteBlock(const uint8_t* buffer, int32_t n);
 
   static constexpr uint32_t kOpenSettleMs = 100;

@@ -1,13 +1,10 @@
-// The control as a host that knows only its ProgID sees it: registration of
-// libvarioport.so in the registry file and back, the server entry points,
-// and the flight list, a track and a waypoint upload from the simulated
-// instrument on a pseudo-terminal through a control created by ProgID.
-#include <dlfcn.h>
+// The control as a host that knows only its ProgID sees it: the flight
+// list, a track and a waypoint upload from the simulated instrument on a
+// pseudo-terminal through a control created by ProgID. What both controls
+// promise alike (registration, entry points, face, property page) is the
+// component layer's contract test.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,9 +21,6 @@ namespace {
 
 using tv::component::ControlRef;
 
-constexpr char kClsid[] = "{99DE78F5-4BC6-4EF6-B7DD-1A80FA35A78B}";
-constexpr char kLibid[] = "{1940359D-A684-4988-9028-73654AAC87EA}";
-
 class ProgIdTest : public ::testing::Test {
  protected:
   void SetUp() override { ComponentSetRegistryPath(registry_.c_str()); }
@@ -34,84 +28,9 @@ class ProgIdTest : public ::testing::Test {
     ComponentFreeUnusedLibraries();
     ComponentSetRegistryPath(nullptr);
   }
-  std::string Library() const {
-    char resolved[PATH_MAX];
-    return realpath(VARIOPORT_LIBRARY, resolved) ? resolved : "";
-  }
   tv::test::TempDir dir_;
   std::string registry_ = dir_.file("components.reg");
 };
-
-TEST_F(ProgIdTest, RegistrationRoundTripsThroughTheRegistryFile) {
-  ASSERT_EQ(ComponentRegisterLibrary(VARIOPORT_LIBRARY), TV_S_OK) << ComponentLastError();
-  TvClassRecord r{};
-  ASSERT_EQ(ComponentFindClass(VARIOPORT_PROGID, &r), TV_S_OK);
-  EXPECT_STREQ(r.clsid, kClsid);
-  EXPECT_STREQ(r.typeName, "Varioport Control");
-  EXPECT_STREQ(r.threadingModel, "Apartment");
-  EXPECT_STREQ(r.typeLib, kLibid);
-  EXPECT_STREQ(r.version, "1.1");
-  EXPECT_EQ(r.isControl, 1);
-  EXPECT_EQ(r.library, Library());
-  ASSERT_EQ(ComponentFindClass(VARIOPORT_PROPPAGE_PROGID, &r), TV_S_OK);
-  EXPECT_STREQ(r.typeName, "Varioport Property Page");
-  EXPECT_EQ(r.isControl, 0);
-
-  const std::string text = tv::test::ReadFile(registry_);
-  const std::string cls = std::string("[CLSID\\") + kClsid;
-  const std::string lib = std::string("[TypeLib\\") + kLibid + "\\1.1";
-  for (const std::string& record : {
-           cls + "\\MiscStatus\\1]\n@=\"132497\"\n",  // 0x20591
-           cls + "\\ToolboxBitmap32]\n@=\"" + Library() + ", 1\"\n",
-           cls + "\\Control]\n",
-           lib + "]\n@=\"Varioport ActiveX Control module\"\n",
-           lib + "\\409\\linux]\n@=\"" + Library() + "\"\n",
-           lib + "\\HELPDIR]\n",
-           std::string("@=\"_DVarioport\"\n"),
-           std::string("@=\"_DVarioportEvents\"\n"),
-       }) {
-    EXPECT_NE(text.find(record), std::string::npos) << record;
-  }
-
-  ASSERT_EQ(ComponentUnregisterLibrary(VARIOPORT_LIBRARY), TV_S_OK);
-  EXPECT_EQ(ComponentClassCount(), 0);
-  EXPECT_EQ(tv::test::ReadFile(registry_).find("Varioport"), std::string::npos);
-  TvControl* control = nullptr;
-  EXPECT_EQ(CreateControl(VARIOPORT_PROGID, &control), TV_REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(ComponentUnregisterLibrary(VARIOPORT_LIBRARY), TV_SELFREG_E_TYPELIB);
-}
-
-TEST_F(ProgIdTest, RegistrationFailsAtTheTypeLibraryWhereNothingCanBeWritten) {
-  ASSERT_EQ(mkdir(registry_.c_str(), 0755), 0);  // a folder in the file's place
-  EXPECT_EQ(ComponentRegisterLibrary(VARIOPORT_LIBRARY), TV_SELFREG_E_TYPELIB);
-  EXPECT_EQ(ComponentUnregisterLibrary(VARIOPORT_LIBRARY), TV_SELFREG_E_TYPELIB);
-}
-
-TEST_F(ProgIdTest, ServerServesBothClassesAndUnloadsWhenUnused) {
-  void* library = dlopen(VARIOPORT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  const auto canUnload = reinterpret_cast<TvDllCanUnloadNowFn>(dlsym(library, "DllCanUnloadNow"));
-  const auto getClassObject =
-      reinterpret_cast<TvDllGetClassObjectFn>(dlsym(library, "DllGetClassObject"));
-  ASSERT_TRUE(canUnload && getClassObject);
-  EXPECT_EQ(canUnload(), TV_S_OK);
-  for (const TvClassInfo* cls : {&CVarioportCtrl::Info(), &CVarioportPropPage::Info()}) {
-    void* object = nullptr;
-    ASSERT_EQ(getClassObject(&cls->clsid, &TV_IID_IClassFactory, &object), TV_S_OK);
-    auto* factory = static_cast<TvClassFactory*>(object);
-    TvControl* created = nullptr;
-    ASSERT_EQ(factory->vtbl->CreateInstance(factory, &created), TV_S_OK);
-    factory->vtbl->Release(factory);
-    EXPECT_STREQ(ControlGetClassInfo(created)->progId, cls->progId);
-    EXPECT_EQ(canUnload(), TV_S_FALSE);
-    ControlRelease(created);
-    EXPECT_EQ(canUnload(), TV_S_OK);
-  }
-  const TvGuid other = {1, 2, 3, {4}};
-  void* object = nullptr;
-  EXPECT_EQ(getClassObject(&other, &TV_IID_IClassFactory, &object), TV_CLASS_E_CLASSNOTAVAILABLE);
-  dlclose(library);
-}
 
 // The simulated instrument serving on a thread, mapped to a port number.
 struct SimulatedInstrument : sim::Served<flytec_sim::FlytecSim> {

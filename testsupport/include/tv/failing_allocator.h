@@ -2,8 +2,8 @@
 // the global operator new and new[] (and, without AddressSanitizer, malloc,
 // calloc and realloc), so allocations made inside the shared libraries are
 // refused as well as the program's own.
-#ifndef TV_TESTS_FAILING_ALLOCATOR_H
-#define TV_TESTS_FAILING_ALLOCATOR_H
+#ifndef TV_FAILING_ALLOCATOR_H
+#define TV_FAILING_ALLOCATOR_H
 
 namespace tv::test {
 

@@ -1,7 +1,7 @@
 // The replaced allocation functions. A user-provided operator new in the
 // program replaces the C++ library's for every shared object of the process,
 // AddressSanitizer's included; malloc is wrapped only without it.
-#include "failing_allocator.h"
+#include "tv/failing_allocator.h"
 
 #include <cerrno>
 #include <cstdlib>
