@@ -4,10 +4,12 @@
 // a silent or absent instrument, each a one-line message within 15 seconds
 // and no file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "flytec_sim/flytec_sim.h"
 #include "sim_process.h"
 #include "sim_pty/served.h"
+#include "tv/child_program.h"
 #include "tv/testsupport.h"
 
 namespace tavrel::test {
@@ -196,6 +199,109 @@ TEST_F(FlytecTest, SilentOrAbsentInstrumentFailsInTimeWithOneLineAndNoFile) {
   }
   EXPECT_FALSE(Exists(dir_.file("f.igc")));
   EXPECT_FALSE(Exists(dir_.file("f.pot")));
+}
+
+// An instrument whose answer stops inside a line: the control keeps what
+// came, but the command fails naming what was cut and writes nothing, unless
+// --keep-partial asks it to write what came.
+TEST_F(FlytecTest, CutAnswersFailNamingWhatWasCutAndAreKeptOnlyWhenAsked) {
+  struct Case {
+    int64_t cutAfter;  // bytes of each answer sent
+    std::string args;  // after the device
+    std::string out;   // the file asked for, "" for the list
+    std::string cut;   // what the message names
+  };
+  const Case cases[] = {
+      {60, " --list", "", "the flight list was cut"},
+      {1000, " --flight 0", "cut.igc", "the track of flight 0 was cut"},
+      {200, " --waypoints", "cut.pot", "the waypoint list was cut"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut);
+    SimConfig config;
+    config.flights = {flytec_sim::MakeFlight(kNewer), flytec_sim::MakeFlight(kOlder)};
+    for (int i = 0; i < 10; ++i) config.waypoints.push_back({"WP" + std::to_string(i), 47, 8, 500});
+    config.misbehave.cutAfter = c.cutAfter;
+    Instrument instrument(std::move(config));
+    const std::string command = "download flytec --device " + instrument.device() + c.args;
+    const std::string out = c.out.empty() ? "" : " --out " + dir_.file(c.out);
+    RunResult r = Run(command + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(LastLine(r.err).find(c.cut + ": the instrument stopped inside its answer after "),
+              std::string::npos)
+        << r.err;
+    EXPECT_LT(r.seconds, kFailureSeconds);
+    if (c.out.empty()) continue;
+    EXPECT_NE(LastLine(r.err).find("; nothing was written (--keep-partial keeps what was read)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(Exists(dir_.file(c.out)));
+    r = Run(command + " --keep-partial" + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(LastLine(r.err).find("; what was read is in " + dir_.file(c.out)), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(Exists(dir_.file(c.out)));
+  }
+  const std::vector<std::string> kept = BRecords(tv::test::ReadFile(dir_.file("cut.igc")));
+  EXPECT_GT(kept.size(), 0u);
+  EXPECT_LT(kept.size(), BRecords(kNewer).size());
+}
+
+// An instrument that never stops sending, or that holds the host's output
+// with XOFF and never releases it: each call ends within seconds and the
+// command fails saying so.
+TEST_F(FlytecTest, AFloodOrAHeldLineEndsTheCommandInTime) {
+  struct Case {
+    bool flood, xoff;
+    std::string message;
+  };
+  const Case cases[] = {
+      {true, false,
+       "the flight list is longer than it can be: the instrument sent more than 100 flights and "
+       "did not stop"},
+      {false, true, "cannot read the flight list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SimConfig config;
+    config.flights = {flytec_sim::MakeFlight(kNewer)};
+    config.misbehave.flood = c.flood;
+    config.misbehave.xoffAfterIdentify = c.xoff;
+    Instrument instrument(std::move(config));
+    const RunResult r = Run("download flytec --device " + instrument.device() + " --list");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tavrel: " + instrument.device() + ": " + c.message + "\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_LT(r.seconds, kFailureSeconds);
+  }
+}
+
+// Ctrl-C during a track that never ends: tavrel ends at once, and the
+// control's temporary file of the partial track goes with it.
+TEST_F(FlytecTest, CtrlCEndsADownloadAndRemovesItsTemporaryFile) {
+  SimConfig config;
+  config.flights = {flytec_sim::MakeFlight(kNewer)};
+  config.misbehave.flood = true;
+  Instrument instrument(std::move(config));
+  const std::string tmp = dir_.file("tmp");
+  ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
+  const auto started = std::chrono::steady_clock::now();
+  tv::test::ChildProgram tavrel(
+      "/bin/sh",
+      {"-c", "TMPDIR='" + tmp + "' XDG_DATA_HOME='" + data_ +
+                 "' exec " TAVREL_EXE " download flytec --device " + instrument.device() +
+                 " --flight 0 --out " + dir_.file("f.igc") + " 2>&1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ::kill(tavrel.pid, SIGINT);
+  EXPECT_EQ(tavrel.Wait(static_cast<int>(kFailureSeconds * 1000)), 130);
+  std::string err, line;
+  while (!(line = tavrel.Line()).empty()) err += line;
+  EXPECT_EQ(LastLine(err), "tavrel: interrupted");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+            kFailureSeconds);
+  EXPECT_FALSE(Exists(dir_.file("f.igc")));
+  EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary file is left";
 }
 
 TEST_F(FlytecTest, UploadToASilentInstrumentFailsBeforeSending) {
