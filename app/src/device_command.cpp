@@ -44,6 +44,7 @@ int FailKeeping(const std::string& error, bool keep, const std::string& out,
   if (!keep) {
     return Fail(error + "; nothing was written (" + kKeepPartial + " keeps what was read)");
   }
+  if (points.empty() && waypoints.empty()) return Fail(error + "; nothing came to keep");
   std::string written;
   if (!StoreDownload(device, points, waypoints, unit, &written) ||
       !WriteTrackFile(out, kind, &written)) {
