@@ -79,7 +79,7 @@ void BM_DownloadTrack(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const bool done = device.DownloadTrack(path);
     elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    device.Close();
+    device.Port().Close();
     if (!done || device.FixCount() != kFixes) state.SkipWithError("download failed");
   }
   if (fd >= 0) {
@@ -105,7 +105,7 @@ void BM_FlightList(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const bool done = device.ReadFlightList();
     elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    device.Close();
+    device.Port().Close();
     if (!done || device.FlightCount() != 50) state.SkipWithError("flight list failed");
   }
   Report(state, elapsed, WireSeconds(50.0 * tv::varioport::kFlightRecordSize),

@@ -33,13 +33,20 @@ inline constexpr int32_t kFlytecBaud = VARIOPORT_BAUD;
 // Fired after every block read, and once more with (0, 0) at the end.
 using ReceivingHandler = std::function<void(int32_t nReceived, int32_t nTotal)>;
 
-class FlytecDevice : public tvserial::SerialPort {
+// The device object holds its serial port; `receiving` hears the progress
+// of every track download.
+class FlytecDevice {
  public:
   explicit FlytecDevice(ReceivingHandler receiving = {},
                         tvserial::SerialEnv env = tvserial::RealSerialEnv());
-  ~FlytecDevice() override;  // closes the port
+  ~FlytecDevice();  // closes the port
+  FlytecDevice(const FlytecDevice&) = delete;
+  FlytecDevice& operator=(const FlytecDevice&) = delete;
 
-  void SetReceiving(ReceivingHandler receiving) { receiving_ = std::move(receiving); }
+  // The connection to the instrument: Connect opens it, Port().Close() ends
+  // it.
+  tvserial::SerialPort& Port() { return port_; }
+  const tvserial::SerialPort& Port() const { return port_; }
 
   // ---- Connection and sentences ----
   // Closes any connection, then opens port number `port` at kFlytecBaud with
@@ -158,6 +165,7 @@ class FlytecDevice : public tvserial::SerialPort {
   bool TransferTrack(std::string_view request, const char* path);
   void Progress(int64_t lineFeeds);
 
+  tvserial::SerialPort port_;
   ReceivingHandler receiving_;
   int32_t answerState_ = VARIOPORT_ANSWER_NONE;
   std::vector<FlightEntry> flights_;

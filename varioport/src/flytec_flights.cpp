@@ -10,7 +10,7 @@ namespace tv::varioport {
 bool FlytecDevice::ReadFlightList() {
   answerState_ = VARIOPORT_ANSWER_NONE;
   if (!SendSentence(kFlightListRequest)) return false;
-  clock().SleepMs(kRequestSettleMs);
+  port_.clock().SleepMs(kRequestSettleMs);
   std::vector<FlightEntry> flights;
   bool partRecord = false;  // the answer ended inside a sentence
   answerState_ = ReadAnswer(kFlightRecordSize, kFlightListCap, [&](const uint8_t* data, int32_t n) {
@@ -43,7 +43,7 @@ void FlytecDevice::Progress(int64_t lineFeeds) {
 bool FlytecDevice::ReceiveIntoFile(std::string_view request, const char* path, int64_t capBytes,
                                    bool progress) {
   answerState_ = VARIOPORT_ANSWER_NONE;
-  if (!IsOpen()) return false;
+  if (!port_.IsOpen()) return false;
   AnswerFile file;
   // A file that cannot be made fails the transfer before anything is sent.
   if (!file.Create(path)) return false;
@@ -51,7 +51,7 @@ bool FlytecDevice::ReceiveIntoFile(std::string_view request, const char* path, i
     file.Close();
     return false;
   }
-  clock().SleepMs(kRequestSettleMs);
+  port_.clock().SleepMs(kRequestSettleMs);
   int64_t lineFeeds = 0;
   answerState_ = ReadAnswer(kFileBlock, capBytes, [&](const uint8_t* data, int32_t n) {
     file.Append(data, static_cast<size_t>(n));
@@ -65,7 +65,7 @@ bool FlytecDevice::ReceiveIntoFile(std::string_view request, const char* path, i
 
 bool FlytecDevice::TransferTrack(std::string_view request, const char* path) {
   answerState_ = VARIOPORT_ANSWER_NONE;
-  if (!IsOpen()) return false;
+  if (!port_.IsOpen()) return false;
   const bool received = ReceiveIntoFile(request, path, kTrackCap, true);
   fixes_.clear();
   if (!received) return false;

@@ -11,7 +11,7 @@ namespace tv::varioport {
 
 bool FlytecDevice::ReadWaypoints(const char* path) {
   answerState_ = VARIOPORT_ANSWER_NONE;
-  if (!IsOpen()) return false;
+  if (!port_.IsOpen()) return false;
   const bool received = ReceiveIntoFile(kWaypointListRequest, path, kWaypointListCap, false);
   waypoints_.clear();
   if (!received) return false;
@@ -63,7 +63,7 @@ bool FlytecDevice::WaypointPosition(int32_t index, double* latitude, double* lon
 
 bool FlytecDevice::WriteWaypoint(const char* idText, const char* commentText, double latitude,
                                  double longitude, double altitude) {
-  if (!IsOpen()) return false;
+  if (!port_.IsOpen()) return false;
   const std::string sentence = WaypointSentence(idText, commentText, latitude, longitude, altitude);
   return !sentence.empty() && SendSentence(sentence);
 }

@@ -108,7 +108,7 @@ TEST_F(AnswerStateTest, NoAnswerBeforeTheFirstAndWithoutAPort) {
   ASSERT_TRUE(device.ReadFlightList());
   ASSERT_TRUE(device.Identify());
   EXPECT_EQ(VARIOPORT_ANSWER_WHOLE, device.AnswerState());
-  device.Close();
+  device.Port().Close();
   EXPECT_FALSE(device.ReadWaypoints(path.c_str()));
   EXPECT_EQ(VARIOPORT_ANSWER_NONE, device.AnswerState());
 }

@@ -59,7 +59,7 @@ TEST_F(DeviceTest, ConnectOpensAt57600WithXonXoffAndReopens) {
   EXPECT_TRUE(line.OutputFlowControl());
   Connect();  // a second connect closes the first and opens again
   EXPECT_EQ(2, line.Opens());
-  EXPECT_TRUE(device.IsOpen());
+  EXPECT_TRUE(device.Port().IsOpen());
 }
 
 TEST_F(DeviceTest, IdentifyIsTrueWhenAnyByteAnswers) {

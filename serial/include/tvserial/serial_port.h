@@ -20,7 +20,7 @@ class SerialPort {
   SerialPort();  // termios and the monotonic clock
   explicit SerialPort(SerialEnv env);
   // Closes a port left open.
-  virtual ~SerialPort();
+  ~SerialPort();
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 

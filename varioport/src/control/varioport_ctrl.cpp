@@ -82,7 +82,7 @@ VariantBool CVarioportCtrl::OpenPort(int16_t port) {
 }
 
 void CVarioportCtrl::ClosePort() {
-  if (device_) device_->Close();
+  if (device_) device_->Port().Close();
 }
 
 int32_t CVarioportCtrl::GetDeviceID() {

@@ -131,7 +131,7 @@ class SimTest : public ::testing::Test {
     ASSERT_TRUE(device.Connect(kPort));
   }
   void TearDown() override {
-    device.Close();
+    device.Port().Close();
     served.reset();
   }
 
