@@ -91,6 +91,11 @@ function(tv_test)
     set(TV_LABEL unit)
   endif()
   add_executable(${TV_NAME} ${TV_SOURCES})
+  # A test program's own code is compiled without optimisation whatever the
+  # preset: the tests are many and their instrumented code is slow to
+  # optimise, while the code they exercise is the libraries', built as the
+  # preset says.
+  target_compile_options(${TV_NAME} PRIVATE -O0)
   target_link_libraries(${TV_NAME} PRIVATE ${TV_LINK} tv_testsupport GTest::gtest GTest::gtest_main)
   target_include_directories(${TV_NAME} PRIVATE ${TV_INCLUDES})
   target_compile_definitions(${TV_NAME} PRIVATE ${TV_DEFINES})
