@@ -5,9 +5,10 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -145,6 +146,33 @@ struct Open {
   Value value;
   long line;  // of its start tag
 };
+// Open elements the reader reads at most: gpx, rte, rtept, extensions and
+// a value inside them; the reader passes over anything deeper.
+constexpr size_t kMaxOpen = 5;
+
+// The points of the track being read, in blocks that stay where they are
+// as the track grows, so that none is copied.
+class TrackPoints {
+ public:
+  size_t size() const { return size_; }
+  void push_back(const TrackPoint& p) {
+    if (size_ % kBlockPoints == 0) blocks_.emplace_back(new TrackPoint[kBlockPoints]);
+    blocks_.back()[size_ % kBlockPoints] = p;
+    ++size_;
+  }
+  const TrackPoint& operator[](size_t i) const {
+    return blocks_[i / kBlockPoints][i % kBlockPoints];
+  }
+  void clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockPoints = 16384;
+  std::vector<std::unique_ptr<TrackPoint[]>> blocks_;
+  size_t size_ = 0;
+};
 
 // Reads the file as the SAX2 push parser hands it over, element by element,
 // and keeps only what the store takes: a track's points until its end, the
@@ -264,10 +292,7 @@ class GpxReader {
   }
   static void OnCharacters(void* ctx, const xmlChar* text, int size) {
     GpxReader* self = Of(ctx);
-    if (self == nullptr || self->skip_ > 0 || self->open_.empty() ||
-        self->open_.back().element != Element::kText) {
-      return;
-    }
+    if (self == nullptr || !self->InText()) return;
     self->Append(text, static_cast<size_t>(size));
   }
   // A CDATA section is text however blank; like a comment, a processing
@@ -310,12 +335,11 @@ class GpxReader {
   static std::string Tag(const xmlChar* localname) {
     return std::string("<") + Chars(localname) + ">";
   }
-  bool InText() const {
-    return skip_ == 0 && !open_.empty() && open_.back().element == Element::kText;
-  }
+  const Open& Top() const { return open_[depth_ - 1]; }
+  bool InText() const { return skip_ == 0 && depth_ > 0 && Top().element == Element::kText; }
 
   void Push(Element element, long line, Value value = Value::kNone) {
-    open_.push_back(Open{element, value, line});
+    open_[depth_++] = Open{element, value, line};
   }
   // Starts the text of a value element. Its runs of text between other
   // nodes count unless blank (as libxml2's reader tells whitespace), or
@@ -330,7 +354,7 @@ class GpxReader {
   void Append(const xmlChar* text, size_t size) {
     if (text_.size() + size > kMaxTextBytes) {
       Fail(Tag(TextTag()) + " holds more than " + std::to_string(kMaxTextBytes) + " bytes of text",
-           open_.back().line);
+           Top().line);
       return;
     }
     if (runBlank_) {
@@ -345,7 +369,7 @@ class GpxReader {
   }
   // The name of the open value element, for a fault.
   const xmlChar* TextTag() const {
-    switch (open_.back().value) {
+    switch (Top().value) {
       case Value::kTrackName:
       case Value::kRouteName:
       case Value::kPointName:
@@ -425,17 +449,19 @@ class GpxReader {
       const bool isLat = a[0] == n_->lat;
       const auto size = static_cast<size_t>(a[4] - a[3]);
       std::string_view text(Chars(a[3]), size);
+      double v = 0;
+      const double limit = isLat ? 90 : 180;
+      bool ok = ParseXmlDecimal(text, &v);
       // A value that holds a reference reaches the reader with the
       // reference still in it.
       xmlChar* decoded = nullptr;
-      if (text.find('&') != std::string_view::npos) {
+      if (!ok && text.find('&') != std::string_view::npos) {
         decoded = xmlStringLenDecodeEntities(ctxt_, a[3], static_cast<int>(size),
                                              XML_SUBSTITUTE_REF, 0, 0, 0);
         text = decoded ? std::string_view(Chars(decoded)) : std::string_view();
+        ok = ParseXmlDecimal(text, &v);
       }
-      double v = 0;
-      const double limit = isLat ? 90 : 180;
-      const bool ok = ParseXmlDecimal(text, &v) && v >= -limit && v <= limit;
+      ok = ok && v >= -limit && v <= limit;
       const std::string shown = ok ? std::string() : Shown(text);
       xmlFree(decoded);
       if (!fault_.empty()) return false;  // the reference could not be read
@@ -459,7 +485,7 @@ class GpxReader {
       return;
     }
     const long line = Line();
-    if (open_.empty()) {
+    if (depth_ == 0) {
       // The root element: only one reaches here, as the parser refuses
       // another.
       if (name != n_->gpx || !InGpx(uri)) {
@@ -469,7 +495,7 @@ class GpxReader {
       Push(Element::kGpx, line);
       return;
     }
-    const Element parent = open_.back().element;
+    const Element parent = Top().element;
     if (parent == Element::kText) {
       // The text of an element inside a value is not the value's.
       EndRun();
@@ -589,9 +615,8 @@ class GpxReader {
       --skip_;
       return;
     }
-    if (open_.empty()) return;
-    const Open open = open_.back();
-    open_.pop_back();
+    if (depth_ == 0) return;
+    const Open open = open_[--depth_];
     switch (open.element) {
       case Element::kGpx:
         rootDone_ = true;
@@ -687,13 +712,13 @@ class GpxReader {
       Fail("the store cannot take a track of " + std::to_string(n) + " points", line);
       return;
     }
-    int32_t i = 0;
-    for (const TrackPoint& p : points_) {
+    for (int32_t i = 0; i < n; ++i) {
+      const TrackPoint& p = points_[static_cast<size_t>(i)];
       SetTrackPosition_TVTK(t, i, p.segment, p.latitude, p.longitude, p.altitude);
-      SetTrackUnixUTC_TVTK(t, i++, p.time);
+      SetTrackUnixUTC_TVTK(t, i, p.time);
     }
     if (n > 0) UpdateDistance_TVTK(t, 0.0);
-    std::deque<TrackPoint>().swap(points_);
+    points_.clear();
   }
 
   bool AddWaypoints() {
@@ -719,9 +744,10 @@ class GpxReader {
   xmlParserCtxtPtr ctxt_ = nullptr;
   std::optional<Names> n_;  // made in the parser's dictionary
   std::string fault_;
-  std::vector<Open> open_;  // the open elements the reader reads, root first
-  int skip_ = 0;            // open elements inside one the reader passes over
-  bool rootDone_ = false;   // the root element has ended
+  std::array<Open, kMaxOpen> open_{};  // the open elements the reader reads, root first
+  size_t depth_ = 0;                   // of them
+  int skip_ = 0;                       // open elements inside one the reader passes over
+  bool rootDone_ = false;              // the root element has ended
   XmlDateTimeReader times_;
   // The text of the open value element; the run of text being read starts
   // at runStart_ and is blank so far when runBlank_.
@@ -736,9 +762,7 @@ class GpxReader {
   size_t segmentStart_ = 0;
   TrackPoint point_{};
   double pointAltitude_ = 0;
-  // The points of the track being read, in blocks that stay where they are
-  // as the track grows, so that none is copied.
-  std::deque<TrackPoint> points_;
+  TrackPoints points_;
   // The open wpt or rtept (its desc apart, a comment when it has no cmt),
   // the open route, and what the file's end puts into the store.
   Waypoint waypoint_;
