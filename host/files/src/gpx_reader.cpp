@@ -36,6 +36,15 @@ constexpr int kEncodingBytes = 4;
 // Bytes of the text of one element that the reader keeps at most (the
 // longest text libxml2's own tree holds in one node).
 constexpr size_t kMaxTextBytes = 10000000;
+// Elements open around an element at most, as libxml2 allows in a tree: the
+// parser alone keeps no such bound, and its stack of names grows with the
+// nesting.
+constexpr size_t kMaxDepth = 256;
+// The parser's xml:space state of an element: no xml:space holds, "default"
+// holds, "preserve" holds.
+constexpr int kSpaceUnset = -1;
+constexpr int kSpaceDefault = 0;
+constexpr int kSpacePreserve = 1;
 // Bytes of the file's text that a fault quotes at most.
 constexpr size_t kMaxShownBytes = 40;
 
@@ -292,22 +301,22 @@ class GpxReader {
   }
   static void OnCharacters(void* ctx, const xmlChar* text, int size) {
     GpxReader* self = Of(ctx);
-    if (self == nullptr || !self->InText()) return;
-    self->Append(text, static_cast<size_t>(size));
+    if (self == nullptr || !self->InText() || size <= 0) return;
+    self->Characters(text, static_cast<size_t>(size));
   }
-  // A CDATA section is text however blank; like a comment, a processing
-  // instruction or an entity reference, it ends the run of text before it.
+  // A CDATA section is text however blank, but not a text node: like a
+  // comment, a processing instruction or an entity reference, it ends the
+  // run of text before it.
   static void OnCdata(void* ctx, const xmlChar* text, int size) {
     GpxReader* self = Of(ctx);
     if (self == nullptr || !self->InText()) return;
-    self->EndRun();
+    self->OtherNode();
     self->Append(text, static_cast<size_t>(size));
     self->runStart_ = self->text_.size();
-    self->runBlank_ = true;
   }
   static void OnComment(void* ctx, const xmlChar*) {
     GpxReader* self = Of(ctx);
-    if (self != nullptr && self->InText()) self->EndRun();
+    if (self != nullptr && self->InText()) self->OtherNode();
   }
   static void OnProcessingInstruction(void* ctx, const xmlChar*, const xmlChar*) {
     OnComment(ctx, nullptr);
@@ -341,15 +350,52 @@ class GpxReader {
   void Push(Element element, long line, Value value = Value::kNone) {
     open_[depth_++] = Open{element, value, line};
   }
-  // Starts the text of a value element. Its runs of text between other
-  // nodes count unless blank (as libxml2's reader tells whitespace), or
-  // blank where xml:space="preserve" holds.
+  // Starts the text of a value element, which is read as libxml2's tree
+  // and reader have it: a blank piece of text that the parser would call
+  // ignorable makes no node (Ignorable), and a text node (a run of text
+  // between other nodes) that is blank where xml:space="default" holds is
+  // whitespace, no part of the value.
   void StartText(Value value, long line) {
     Push(Element::kText, line, value);
     text_.clear();
     runStart_ = 0;
     runBlank_ = true;
-    preserve_ = ctxt_->space != nullptr && *ctxt_->space == 1;
+    space_ = *ctxt_->space;
+    textSeen_ = hasChild_ = firstText_ = lastText_ = false;
+  }
+  void Characters(const xmlChar* text, size_t size) {
+    bool blank = true;
+    for (size_t i = 0; i < size && blank; ++i) blank = IsBlank(text[i]);
+    if (blank && Ignorable()) return;
+    if (!hasChild_) firstText_ = true;
+    hasChild_ = lastText_ = true;
+    if (space_ == kSpaceUnset && IsBlank(text[0])) textSeen_ = true;
+    runBlank_ = runBlank_ && blank;
+    Append(text, size);
+  }
+  // Whether the parser, building a tree, drops the blank piece of text it
+  // hands over as ignorable whitespace: where xml:space="preserve" does
+  // not hold, no text began with a blank yet, the DTD does not say, the
+  // piece ends at a tag and the value element has neither text as its
+  // first or last node nor only this piece before its end tag.
+  bool Ignorable() const {
+    if (space_ == kSpacePreserve || textSeen_) return false;
+    const xmlDoc* doc = ctxt_->myDoc;
+    if (doc != nullptr && doc->intSubset != nullptr) {
+      const int mixed = xmlIsMixedElement(ctxt_->myDoc, TextTag());
+      if (mixed == 0) return true;
+      if (mixed == 1) return false;
+    }
+    const xmlChar* next = ctxt_->input->cur;
+    if (next[0] != '<' && next[0] != '\r') return false;
+    if (!hasChild_ && next[0] == '<' && next[1] == '/') return false;
+    return !firstText_ && !lastText_;
+  }
+  // A node of the value element other than text.
+  void OtherNode() {
+    EndRun();
+    hasChild_ = true;
+    lastText_ = false;
   }
   void Append(const xmlChar* text, size_t size) {
     if (text_.size() + size > kMaxTextBytes) {
@@ -357,13 +403,10 @@ class GpxReader {
            Top().line);
       return;
     }
-    if (runBlank_) {
-      for (size_t i = 0; i < size && runBlank_; ++i) runBlank_ = IsBlank(text[i]);
-    }
     text_.append(Chars(text), size);
   }
   void EndRun() {
-    if (runBlank_ && !preserve_) text_.resize(runStart_);
+    if (runBlank_ && space_ == kSpaceDefault) text_.resize(runStart_);
     runStart_ = text_.size();
     runBlank_ = true;
   }
@@ -480,11 +523,18 @@ class GpxReader {
   }
 
   void Start(const xmlChar* name, const xmlChar* uri, const xmlChar** attributes, int count) {
+    const long line = Line();
+    if (depth_ + static_cast<size_t>(skip_) > kMaxDepth) {
+      // libxml2's words for the same fault of a tree.
+      Fail("Excessive depth in document: " + std::to_string(kMaxDepth) +
+               " use XML_PARSE_HUGE option",
+           line);
+      return;
+    }
     if (skip_ > 0) {
       ++skip_;
       return;
     }
-    const long line = Line();
     if (depth_ == 0) {
       // The root element: only one reaches here, as the parser refuses
       // another.
@@ -498,7 +548,7 @@ class GpxReader {
     const Element parent = Top().element;
     if (parent == Element::kText) {
       // The text of an element inside a value is not the value's.
-      EndRun();
+      OtherNode();
       skip_ = 1;
       return;
     }
@@ -754,7 +804,11 @@ class GpxReader {
   std::string text_;
   size_t runStart_ = 0;
   bool runBlank_ = true;
-  bool preserve_ = false;  // xml:space="preserve" holds for the value
+  int space_ = kSpaceUnset;  // the xml:space that holds for the value
+  bool textSeen_ = false;    // text that began with a blank was taken
+  bool hasChild_ = false;    // the value element has a node
+  bool firstText_ = false;   // its first node is text
+  bool lastText_ = false;    // its last node is text
   // The track being read: its name, segments that hold points, the index
   // of the first point of the open segment, the open point and its height.
   std::string trackName_;
