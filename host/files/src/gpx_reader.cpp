@@ -40,10 +40,9 @@ constexpr size_t kMaxTextBytes = 10000000;
 // parser alone keeps no such bound, and its stack of names grows with the
 // nesting.
 constexpr size_t kMaxDepth = 256;
-// The parser's xml:space state of an element: no xml:space holds, "default"
-// holds, "preserve" holds.
+// The parser's xml:space state of an element: no xml:space holds,
+// "preserve" holds.
 constexpr int kSpaceUnset = -1;
-constexpr int kSpaceDefault = 0;
 constexpr int kSpacePreserve = 1;
 // Bytes of the file's text that a fault quotes at most.
 constexpr size_t kMaxShownBytes = 40;
@@ -304,15 +303,13 @@ class GpxReader {
     if (self == nullptr || !self->InText() || size <= 0) return;
     self->Characters(text, static_cast<size_t>(size));
   }
-  // A CDATA section is text however blank, but not a text node: like a
-  // comment, a processing instruction or an entity reference, it ends the
-  // run of text before it.
+  // A CDATA section is text however blank, but not a text node, as a
+  // comment, a processing instruction or an entity reference is not.
   static void OnCdata(void* ctx, const xmlChar* text, int size) {
     GpxReader* self = Of(ctx);
     if (self == nullptr || !self->InText()) return;
     self->OtherNode();
     self->Append(text, static_cast<size_t>(size));
-    self->runStart_ = self->text_.size();
   }
   static void OnComment(void* ctx, const xmlChar*) {
     GpxReader* self = Of(ctx);
@@ -351,34 +348,38 @@ class GpxReader {
     open_[depth_++] = Open{element, value, line};
   }
   // Starts the text of a value element, which is read as libxml2's tree
-  // and reader have it: a blank piece of text that the parser would call
-  // ignorable makes no node (Ignorable), and a text node (a run of text
-  // between other nodes) that is blank where xml:space="default" holds is
-  // whitespace, no part of the value.
+  // held it: the value is its text nodes, of which a blank piece of text
+  // that the parser calls ignorable makes none (Ignorable).
   void StartText(Value value, long line) {
     Push(Element::kText, line, value);
     text_.clear();
-    runStart_ = 0;
-    runBlank_ = true;
     space_ = *ctxt_->space;
     textSeen_ = hasChild_ = firstText_ = lastText_ = false;
   }
+  // A piece of the value's text. The parser hands over text of the file
+  // from its input (the next byte follows it there), text it copied (the
+  // input is past it) or the text of a reference (the input is past the
+  // reference's ';').
   void Characters(const xmlChar* text, size_t size) {
+    const xmlParserInput* input = ctxt_->input;
+    const bool inInput = text >= input->base && text < input->end;
+    const bool reference = !inInput && input->cur > input->base && input->cur[-1] == ';';
     bool blank = true;
     for (size_t i = 0; i < size && blank; ++i) blank = IsBlank(text[i]);
-    if (blank && Ignorable()) return;
+    if (blank && !reference && Ignorable(inInput ? text + size : input->cur)) return;
     if (!hasChild_) firstText_ = true;
     hasChild_ = lastText_ = true;
-    if (space_ == kSpaceUnset && IsBlank(text[0])) textSeen_ = true;
-    runBlank_ = runBlank_ && blank;
+    // The parser notes text where no xml:space holds: copied text, or text
+    // of its input that begins with a blank.
+    if (space_ == kSpaceUnset && !reference && (!inInput || IsBlank(text[0]))) textSeen_ = true;
     Append(text, size);
   }
-  // Whether the parser, building a tree, drops the blank piece of text it
-  // hands over as ignorable whitespace: where xml:space="preserve" does
-  // not hold, no text began with a blank yet, the DTD does not say, the
-  // piece ends at a tag and the value element has neither text as its
-  // first or last node nor only this piece before its end tag.
-  bool Ignorable() const {
+  // Whether the parser, building a tree, drops a blank piece of text that
+  // `next` follows as ignorable whitespace: where xml:space="preserve" does
+  // not hold, no text was noted yet, the DTD does not say, the piece ends
+  // at a tag and the value element has neither text as its first or last
+  // node nor only this piece before its end tag.
+  bool Ignorable(const xmlChar* next) const {
     if (space_ == kSpacePreserve || textSeen_) return false;
     const xmlDoc* doc = ctxt_->myDoc;
     if (doc != nullptr && doc->intSubset != nullptr) {
@@ -386,14 +387,12 @@ class GpxReader {
       if (mixed == 0) return true;
       if (mixed == 1) return false;
     }
-    const xmlChar* next = ctxt_->input->cur;
     if (next[0] != '<' && next[0] != '\r') return false;
     if (!hasChild_ && next[0] == '<' && next[1] == '/') return false;
     return !firstText_ && !lastText_;
   }
   // A node of the value element other than text.
   void OtherNode() {
-    EndRun();
     hasChild_ = true;
     lastText_ = false;
   }
@@ -404,11 +403,6 @@ class GpxReader {
       return;
     }
     text_.append(Chars(text), size);
-  }
-  void EndRun() {
-    if (runBlank_ && space_ == kSpaceDefault) text_.resize(runStart_);
-    runStart_ = text_.size();
-    runBlank_ = true;
   }
   // The name of the open value element, for a fault.
   const xmlChar* TextTag() const {
@@ -698,7 +692,6 @@ class GpxReader {
       case Element::kExtensions:
         return;
       case Element::kText:
-        EndRun();
         EndValue(open);
         return;
     }
@@ -799,13 +792,10 @@ class GpxReader {
   int skip_ = 0;                       // open elements inside one the reader passes over
   bool rootDone_ = false;              // the root element has ended
   XmlDateTimeReader times_;
-  // The text of the open value element; the run of text being read starts
-  // at runStart_ and is blank so far when runBlank_.
+  // The text of the open value element.
   std::string text_;
-  size_t runStart_ = 0;
-  bool runBlank_ = true;
   int space_ = kSpaceUnset;  // the xml:space that holds for the value
-  bool textSeen_ = false;    // text that began with a blank was taken
+  bool textSeen_ = false;    // the parser noted text
   bool hasChild_ = false;    // the value element has a node
   bool firstText_ = false;   // its first node is text
   bool lastText_ = false;    // its last node is text
