@@ -4,7 +4,10 @@
 // nothing), and tavrel's GPX reader into the store. The reader's benchmark
 // also times the bare parse in each iteration and reports the best of each
 // ("sax_ms", "reader_ms") and their ratio ("ratio"); its target is at most
-// 1.5.
+// 1.5. Of the reader's time the store's own pass over the track's distances
+// (UpdateDistance_TVTK, which the reader calls once the track is in) is
+// timed again on its own ("distances_ms"), and the ratio without it given
+// as "ratio_parse".
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <unistd.h>
@@ -81,7 +84,7 @@ BENCHMARK(BM_GpxSaxEmptyParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_GpxReaderIntoStore(benchmark::State& state) {
   const std::string& path = TheFlight().gpx();
-  double bestSax = 1e9, bestReader = 1e9;
+  double bestSax = 1e9, bestReader = 1e9, bestDistances = 1e9;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     if (!tavrel::bench::SaxEmptyParse(path.c_str(), kSaxOptions)) {
@@ -94,6 +97,9 @@ void BM_GpxReaderIntoStore(benchmark::State& state) {
     const bool ok = tavrel::ReadGpxFile(path, &fault);
     const double reader = SecondsSince(start);
     const bool whole = GetTrackCount_TVTK() == 1 && GetTrackDataCount_TVTK(0) == kFixes;
+    start = std::chrono::steady_clock::now();
+    UpdateDistance_TVTK(0, 0.0);
+    bestDistances = std::min(bestDistances, SecondsSince(start));
     DeleteTrackAll_TVTK();
     if (!ok || !whole) {
       state.SkipWithError(ok ? "the store did not get the flight" : fault.c_str());
@@ -105,6 +111,8 @@ void BM_GpxReaderIntoStore(benchmark::State& state) {
   state.counters["sax_ms"] = bestSax * 1e3;
   state.counters["reader_ms"] = bestReader * 1e3;
   state.counters["ratio"] = bestReader / bestSax;
+  state.counters["distances_ms"] = bestDistances * 1e3;
+  state.counters["ratio_parse"] = (bestReader - bestDistances) / bestSax;
 }
 BENCHMARK(BM_GpxReaderIntoStore)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
 

@@ -3,7 +3,8 @@
 // with what it holds.
 //
 //   gpx_read_loop reader FILE   every node of the streaming reader
-//                               (xmlTextReaderRead), with tavrel's options
+//                               (xmlTextReaderRead), with the options tavrel
+//                               read GPX with before it took the SAX2 parser
 //   gpx_read_loop sax FILE      the SAX2 push parser fed 64 KiB at a time,
 //                               with callbacks that do nothing
 //
@@ -19,7 +20,8 @@
 
 namespace {
 
-// The options tavrel's GPX reader opens a file with.
+// The options tavrel's GPX reader opened a file with on the streaming
+// reader.
 constexpr int kReaderOptions =
     XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
 
