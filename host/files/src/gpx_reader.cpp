@@ -4,11 +4,13 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -159,26 +161,42 @@ struct Open {
 constexpr size_t kMaxOpen = 5;
 
 // The points of the track being read, in blocks that stay where they are
-// as the track grows, so that none is copied.
+// as the track grows, so that none is copied. A block is 2 MiB, aligned so
+// that the kernel may back it with one huge page: a long track then costs a
+// few page faults rather than one per 4 KiB, which is much of the time of
+// reading it. The blocks are kept for the reader's next track.
 class TrackPoints {
  public:
+  TrackPoints() = default;
+  TrackPoints(const TrackPoints&) = delete;
+  TrackPoints& operator=(const TrackPoints&) = delete;
+  ~TrackPoints() {
+    for (TrackPoint* b : blocks_) std::free(b);
+  }
   size_t size() const { return size_; }
   void push_back(const TrackPoint& p) {
-    if (size_ % kBlockPoints == 0) blocks_.emplace_back(new TrackPoint[kBlockPoints]);
-    blocks_.back()[size_ % kBlockPoints] = p;
+    const size_t block = size_ / kBlockPoints;
+    if (block == blocks_.size()) blocks_.push_back(NewBlock());
+    blocks_[block][size_ % kBlockPoints] = p;
     ++size_;
   }
   const TrackPoint& operator[](size_t i) const {
     return blocks_[i / kBlockPoints][i % kBlockPoints];
   }
-  void clear() {
-    blocks_.clear();
-    size_ = 0;
-  }
+  void clear() { size_ = 0; }
 
  private:
-  static constexpr size_t kBlockPoints = 16384;
-  std::vector<std::unique_ptr<TrackPoint[]>> blocks_;
+  static constexpr size_t kBlockBytes = 2 * 1024 * 1024;
+  static constexpr size_t kBlockPoints = kBlockBytes / sizeof(TrackPoint);
+  static TrackPoint* NewBlock() {
+    void* b = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (b == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(b, kBlockBytes, MADV_HUGEPAGE);  // a hint: without, 4 KiB pages
+#endif
+    return static_cast<TrackPoint*>(b);
+  }
+  std::vector<TrackPoint*> blocks_;
   size_t size_ = 0;
 };
 
@@ -229,14 +247,18 @@ class GpxReader {
     xmlCtxtUseOptions(ctxt_, kParserOptions);
     n_.emplace(ctxt_->dict);
     int at = first;
-    while (n > 0 && fault_.empty()) {
+    while (n > 0 && !Done()) {
       if (n > at) xmlParseChunk(ctxt_, chunk.data() + at, n - at, 0);
-      if (!fault_.empty()) break;
+      if (Done()) break;
       at = 0;
       n = Fill(in, chunk.data(), kChunkBytes);
     }
     if (n < 0) SetFault(Line(), "the file cannot be read to its end");
-    if (fault_.empty()) xmlParseChunk(ctxt_, nullptr, 0, 1);
+    if (!Done()) xmlParseChunk(ctxt_, nullptr, 0, 1);
+    if (memoryShort_) {
+      fault_.clear();
+      SetFault(Line(), "not enough memory to read the file");
+    }
     const bool ok = fault_.empty() && rootDone_ && AddWaypoints() && AddRoutes(routes_, &fault_);
     if (!ok && fault_.empty()) SetFault(Line(), "the file ends early");
     if (!ok) *fault = fault_;
@@ -263,13 +285,27 @@ class GpxReader {
   static GpxReader* Of(void* ctx) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
     auto* self = ctxt ? static_cast<GpxReader*>(ctxt->_private) : nullptr;
-    if (self == nullptr || self->ctxt_ != ctxt || !self->fault_.empty()) return nullptr;
+    if (self == nullptr || self->ctxt_ != ctxt || self->Done()) return nullptr;
     return self;
+  }
+  bool Done() const { return !fault_.empty() || memoryShort_; }
+  // Runs a callback's work; no exception may cross libxml2's frames, and
+  // the only one the work throws is for memory it did not get.
+  template <typename F>
+  void Guarded(F&& work) {
+    try {
+      work();
+    } catch (...) {
+      memoryShort_ = true;
+    }
   }
 
   static void OnError(void* ctx, xmlErrorPtr e) {
     GpxReader* self = Of(ctx);
     if (self == nullptr || e == nullptr || e->level == XML_ERR_WARNING) return;
+    self->Guarded([self, e] { self->Error(e); });
+  }
+  void Error(const xmlError* e) {
     std::string text = e->message ? e->message : "not well-formed";
     // The push parser reports a file that ends before its root element, or
     // inside it, as content after the document.
@@ -284,7 +320,7 @@ class GpxReader {
     }
     for (char& c : text) c = static_cast<unsigned char>(c) < ' ' ? ' ' : c;
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    self->SetFault(e->line, text);
+    SetFault(e->line, text);
   }
 
   static void OnStart(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int,
@@ -292,16 +328,16 @@ class GpxReader {
                       const xmlChar** attributes) {
     if (GpxReader* self = Of(ctx)) {
       // Attributes the DTD adds are not the file's.
-      self->Start(localname, uri, attributes, attributeCount - defaulted);
+      self->Guarded([&] { self->Start(localname, uri, attributes, attributeCount - defaulted); });
     }
   }
   static void OnEnd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
-    if (GpxReader* self = Of(ctx)) self->End();
+    if (GpxReader* self = Of(ctx)) self->Guarded([self] { self->End(); });
   }
   static void OnCharacters(void* ctx, const xmlChar* text, int size) {
     GpxReader* self = Of(ctx);
     if (self == nullptr || !self->InText() || size <= 0) return;
-    self->Characters(text, static_cast<size_t>(size));
+    self->Guarded([&] { self->Characters(text, static_cast<size_t>(size)); });
   }
   // A CDATA section is text however blank, but not a text node, as a
   // comment, a processing instruction or an entity reference is not.
@@ -309,7 +345,7 @@ class GpxReader {
     GpxReader* self = Of(ctx);
     if (self == nullptr || !self->InText()) return;
     self->OtherNode();
-    self->Append(text, static_cast<size_t>(size));
+    self->Guarded([&] { self->Append(text, static_cast<size_t>(size)); });
   }
   static void OnComment(void* ctx, const xmlChar*) {
     GpxReader* self = Of(ctx);
@@ -787,6 +823,7 @@ class GpxReader {
   xmlParserCtxtPtr ctxt_ = nullptr;
   std::optional<Names> n_;  // made in the parser's dictionary
   std::string fault_;
+  bool memoryShort_ = false;           // a callback did not get the memory it needed
   std::array<Open, kMaxOpen> open_{};  // the open elements the reader reads, root first
   size_t depth_ = 0;                   // of them
   int skip_ = 0;                       // open elements inside one the reader passes over
