@@ -66,6 +66,43 @@ std::string Shown(std::string_view text) {
   return n < text.size() ? shown + "..." : shown;
 }
 
+// The powers of ten up to 10^kMaxShortDigits, which a double holds exactly.
+constexpr double kShortPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kMaxShortDigits = 15;
+
+// A number as GPS files write nearly all of them, -?d+(.d+)? of at most
+// kMaxShortDigits digits and nothing around it, read in one pass: the
+// digits as an integer, which a double holds exactly, over a power of ten,
+// the one rounding that ParseXmlDecimal does for the same text. Any other
+// text goes to ParseXmlDecimal.
+bool ParseNumber(std::string_view text, double* value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  const char* const first = p;
+  while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+    digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  }
+  count = static_cast<int>(p - first);
+  if (p != end && *p == '.' && count > 0) {
+    const char* const point = ++p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+      digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    }
+    decimals = static_cast<int>(p - point);
+    count += decimals;
+    if (decimals == 0) count = 0;
+  }
+  if (p != end || count == 0 || count > kMaxShortDigits) return ParseXmlDecimal(text, value);
+  const double v = static_cast<double>(digits) / kShortPowersOfTen[decimals];
+  *value = negative ? -v : v;
+  return true;
+}
+
 // A blank as XML has it: space, tab, line feed or carriage return.
 bool IsBlank(xmlChar c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -483,7 +520,7 @@ class GpxReader {
     return line + breaks;
   }
   bool NumberValue(const char* what, long line, double* value) {
-    if (ParseXmlDecimal(text_, value)) return true;
+    if (ParseNumber(text_, value)) return true;
     return Fail(std::string(what) + " \"" + Shown(text_) + "\" is not a number",
                 ValueLine(line, text_));
   }
@@ -524,7 +561,7 @@ class GpxReader {
       std::string_view text(Chars(a[3]), size);
       double v = 0;
       const double limit = isLat ? 90 : 180;
-      bool ok = ParseXmlDecimal(text, &v);
+      bool ok = ParseNumber(text, &v);
       // A value that holds a reference reaches the reader with the
       // reference still in it.
       xmlChar* decoded = nullptr;
