@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -66,10 +67,11 @@ std::string Shown(std::string_view text) {
   return n < text.size() ? shown + "..." : shown;
 }
 
-// The powers of ten up to 10^kMaxShortDigits, which a double holds exactly.
+// Powers of ten, which a double holds exactly, up to that of
+// kMaxShortDigits: an integer of as many digits a double holds exactly too.
 constexpr double kShortPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr int kMaxShortDigits = 15;
+constexpr int kMaxShortDigits = static_cast<int>(std::size(kShortPowersOfTen)) - 1;
 
 // A number as GPS files write nearly all of them, -?d+(.d+)? of at most
 // kMaxShortDigits digits and nothing around it, read in one pass: the
