@@ -5,7 +5,7 @@
 # it checks that both programs read the same points, times and heights from
 # each other's GPX. Below each GPX read, for information, the least that
 # libxml2 takes over the same file: a bare loop of the streaming reader that
-# tavrel uses, and of the SAX2 push parser. Builds tavrel, flightgen and
+# tavrel used before, and of the SAX2 push parser that it uses. Builds tavrel, flightgen and
 # gpx_read_loop of the release preset when needed.
 #
 #   bash bench/tavrel/compare_gpsbabel.sh [FIXES]     (RUNS=N: best of N, 3)

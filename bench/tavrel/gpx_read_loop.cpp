@@ -3,27 +3,27 @@
 // with what it holds.
 //
 //   gpx_read_loop reader FILE   every node of the streaming reader
-//                               (xmlTextReaderRead), with tavrel's options
+//                               (xmlTextReaderRead), with the options tavrel
+//                               read GPX with before it took the SAX2 parser
 //   gpx_read_loop sax FILE      the SAX2 push parser fed 64 KiB at a time,
 //                               with callbacks that do nothing
 //
 // Both hold a bounded part of the file at a time. Exit status 1 when the
 // file is not well-formed XML.
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "sax_empty_parse.h"
 
 namespace {
 
-// The options tavrel's GPX reader opens a file with.
+// The options tavrel's GPX reader opened a file with on the streaming
+// reader.
 constexpr int kReaderOptions =
     XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
-constexpr size_t kPushBytes = 64 * 1024;
 
 void Silent(void*, const char*, ...) {}
 
@@ -37,34 +37,6 @@ bool ReaderLoop(const char* path) {
   return status == 0;
 }
 
-void StartElement(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
-                  int, const xmlChar**) {}
-void EndElement(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-void Characters(void*, const xmlChar*, int) {}
-
-bool SaxLoop(const char* path) {
-  xmlSAXHandler sax;
-  std::memset(&sax, 0, sizeof sax);
-  sax.initialized = XML_SAX2_MAGIC;
-  sax.startElementNs = StartElement;
-  sax.endElementNs = EndElement;
-  sax.characters = Characters;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, path);
-  xmlCtxtUseOptions(ctxt, kReaderOptions);
-  std::vector<char> chunk(kPushBytes);
-  bool ok = true;
-  ssize_t n = 0;
-  while (ok && (n = ::read(fd, chunk.data(), chunk.size())) > 0) {
-    ok = xmlParseChunk(ctxt, chunk.data(), static_cast<int>(n), 0) == 0;
-  }
-  ok = ok && n == 0 && xmlParseChunk(ctxt, nullptr, 0, 1) == 0 && ctxt->wellFormed;
-  xmlFreeParserCtxt(ctxt);
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +45,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   xmlSetGenericErrorFunc(nullptr, Silent);
-  const bool ok = std::strcmp(argv[1], "reader") == 0 ? ReaderLoop(argv[2]) : SaxLoop(argv[2]);
+  const bool ok = std::strcmp(argv[1], "reader") == 0
+                      ? ReaderLoop(argv[2])
+                      : tavrel::bench::SaxEmptyParse(argv[2], kReaderOptions);
   xmlCleanupParser();
   if (!ok) std::fprintf(stderr, "gpx_read_loop: %s is not well-formed XML\n", argv[2]);
   return ok ? 0 : 1;

@@ -1,10 +1,18 @@
 #include "host/files/gpx_reader.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
+#include <sys/mman.h>
 
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <iterator>
+#include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +28,25 @@ namespace {
 
 // Segment numbers are 16-bit in the store.
 constexpr size_t kMaxSegments = 32767;
-// Lines past 65534 are kept in the text nodes only (XML_PARSE_BIG_LINES).
-constexpr int kReaderOptions =
-    XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
-constexpr long kMaxElementLine = 65534;
+// The parser reaches nothing over the network (no external entity or DTD
+// is loaded anyway); blanks are told apart by the reader itself.
+constexpr int kParserOptions = XML_PARSE_NONET;
+// Bytes of the file handed to the parser at a time, so that the file's
+// size does not bound the memory the reader takes.
+constexpr int kChunkBytes = 64 * 1024;
+// Bytes the parser is given first, from which it tells the file's encoding.
+constexpr int kEncodingBytes = 4;
+// Bytes of the text of one element that the reader keeps at most (the
+// longest text libxml2's own tree holds in one node).
+constexpr size_t kMaxTextBytes = 10000000;
+// Elements open around an element at most, as libxml2 allows in a tree: the
+// parser alone keeps no such bound, and its stack of names grows with the
+// nesting.
+constexpr size_t kMaxDepth = 256;
+// The parser's xml:space state of an element: no xml:space holds,
+// "preserve" holds.
+constexpr int kSpaceUnset = -1;
+constexpr int kSpacePreserve = 1;
 // Bytes of the file's text that a fault quotes at most.
 constexpr size_t kMaxShownBytes = 40;
 
@@ -44,8 +67,52 @@ std::string Shown(std::string_view text) {
   return n < text.size() ? shown + "..." : shown;
 }
 
-const xmlChar* const kGpx11 = reinterpret_cast<const xmlChar*>(kGpx11Namespace);
-const xmlChar* const kGpx10 = reinterpret_cast<const xmlChar*>(kGpx10Namespace);
+// Powers of ten, which a double holds exactly, up to that of
+// kMaxShortDigits: an integer of as many digits a double holds exactly too.
+constexpr double kShortPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kMaxShortDigits = static_cast<int>(std::size(kShortPowersOfTen)) - 1;
+
+// A number as GPS files write nearly all of them, -?d+(.d+)? of at most
+// kMaxShortDigits digits and nothing around it, read in one pass: the
+// digits as an integer, which a double holds exactly, over a power of ten,
+// the one rounding that ParseXmlDecimal does for the same text. Any other
+// text goes to ParseXmlDecimal.
+bool ParseNumber(std::string_view text, double* value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  const char* const first = p;
+  while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+    digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  }
+  count = static_cast<int>(p - first);
+  if (p != end && *p == '.' && count > 0) {
+    const char* const point = ++p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+      digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    }
+    decimals = static_cast<int>(p - point);
+    count += decimals;
+    if (decimals == 0) count = 0;
+  }
+  if (p != end || count == 0 || count > kMaxShortDigits) return ParseXmlDecimal(text, value);
+  const double v = static_cast<double>(digits) / kShortPowersOfTen[decimals];
+  *value = negative ? -v : v;
+  return true;
+}
+
+// A blank as XML has it: space, tab, line feed or carriage return.
+bool IsBlank(xmlChar c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+const char* Chars(const xmlChar* s) {
+  return reinterpret_cast<const char*>(s);
+}
 
 struct TrackPoint {
   double latitude, longitude;  // degrees
@@ -59,59 +126,228 @@ struct Waypoint {
   uint16_t radius = 0;
 };
 
-// The names the reader compares, interned in its dictionary so that a
-// pointer comparison tells them apart.
+// The names the reader compares, interned in the parser's dictionary, in
+// which the parser keeps the names it hands over, so that a pointer
+// comparison tells them apart.
 struct Names {
-  explicit Names(xmlTextReaderPtr r)
-      : gpx(S(r, "gpx")),
-        wpt(S(r, "wpt")),
-        rte(S(r, "rte")),
-        rtept(S(r, "rtept")),
-        trk(S(r, "trk")),
-        trkseg(S(r, "trkseg")),
-        trkpt(S(r, "trkpt")),
-        lat(S(r, "lat")),
-        lon(S(r, "lon")),
-        ele(S(r, "ele")),
-        time(S(r, "time")),
-        name(S(r, "name")),
-        cmt(S(r, "cmt")),
-        desc(S(r, "desc")),
-        extensions(S(r, "extensions")),
-        radius(S(r, "radius")),
-        dst(S(r, "dst")),
-        symbol(S(r, "symbol")),
-        display(S(r, "display")),
-        gpx11(S(r, kGpx11Namespace)),
-        gpx10(S(r, kGpx10Namespace)),
-        tavrel(S(r, kTavrelNamespace)) {}
-  static const xmlChar* S(xmlTextReaderPtr r, const char* s) {
-    return xmlTextReaderConstString(r, reinterpret_cast<const xmlChar*>(s));
+  explicit Names(xmlDictPtr d)
+      : gpx(S(d, "gpx")),
+        wpt(S(d, "wpt")),
+        rte(S(d, "rte")),
+        rtept(S(d, "rtept")),
+        trk(S(d, "trk")),
+        trkseg(S(d, "trkseg")),
+        trkpt(S(d, "trkpt")),
+        lat(S(d, "lat")),
+        lon(S(d, "lon")),
+        ele(S(d, "ele")),
+        time(S(d, "time")),
+        name(S(d, "name")),
+        cmt(S(d, "cmt")),
+        desc(S(d, "desc")),
+        extensions(S(d, "extensions")),
+        radius(S(d, "radius")),
+        dst(S(d, "dst")),
+        symbol(S(d, "symbol")),
+        display(S(d, "display")),
+        gpx11(S(d, kGpx11Namespace)),
+        gpx10(S(d, kGpx10Namespace)),
+        tavrel(S(d, kTavrelNamespace)) {}
+  static const xmlChar* S(xmlDictPtr d, const char* s) {
+    return xmlDictLookup(d, reinterpret_cast<const xmlChar*>(s), -1);
   }
   const xmlChar *gpx, *wpt, *rte, *rtept, *trk, *trkseg, *trkpt, *lat, *lon, *ele, *time, *name,
       *cmt, *desc, *extensions, *radius, *dst, *symbol, *display, *gpx11, *gpx10, *tavrel;
 };
 
+// What an open element that the reader reads is.
+enum class Element : uint8_t {
+  kGpx,
+  kTrk,
+  kTrkseg,
+  kTrkpt,
+  kWpt,
+  kRte,
+  kRtept,
+  kExtensions,  // of a wpt or rtept
+  kText,        // an element whose text is a value
+};
+
+// Where the text of a kText element goes.
+enum class Value : uint8_t {
+  kNone,
+  kTrackName,
+  kRouteName,
+  kTrackPointEle,
+  kTrackPointTime,
+  kPointEle,
+  kPointName,
+  kPointCmt,
+  kPointDesc,
+  kRadius,
+  kSymbol,
+  kDisplay,
+  kDst,
+};
+
+struct Open {
+  Element element;
+  Value value;
+  long line;  // of its start tag
+};
+// Open elements the reader reads at most: gpx, rte, rtept, extensions and
+// a value inside them; the reader passes over anything deeper.
+constexpr size_t kMaxOpen = 5;
+
+// The points of the track being read, in blocks that stay where they are
+// as the track grows, so that none is copied. A block is 2 MiB, aligned so
+// that the kernel may back it with one huge page: a long track then costs a
+// few page faults rather than one per 4 KiB, which is much of the time of
+// reading it. The blocks are kept for the reader's next track.
+class TrackPoints {
+ public:
+  TrackPoints() = default;
+  TrackPoints(const TrackPoints&) = delete;
+  TrackPoints& operator=(const TrackPoints&) = delete;
+  ~TrackPoints() {
+    for (TrackPoint* b : blocks_) std::free(b);
+  }
+  size_t size() const { return size_; }
+  void push_back(const TrackPoint& p) {
+    const size_t block = size_ / kBlockPoints;
+    if (block == blocks_.size()) blocks_.push_back(NewBlock());
+    blocks_[block][size_ % kBlockPoints] = p;
+    ++size_;
+  }
+  const TrackPoint& operator[](size_t i) const {
+    return blocks_[i / kBlockPoints][i % kBlockPoints];
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  static constexpr size_t kBlockBytes = 2 * 1024 * 1024;
+  static constexpr size_t kBlockPoints = kBlockBytes / sizeof(TrackPoint);
+  static TrackPoint* NewBlock() {
+    void* b = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (b == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(b, kBlockBytes, MADV_HUGEPAGE);  // a hint: without, 4 KiB pages
+#endif
+    return static_cast<TrackPoint*>(b);
+  }
+  std::vector<TrackPoint*> blocks_;
+  size_t size_ = 0;
+};
+
+// Reads the file as the SAX2 push parser hands it over, element by element,
+// and keeps only what the store takes: a track's points until its end, the
+// waypoints and routes until the end of the file.
 class GpxReader {
  public:
-  explicit GpxReader(xmlTextReaderPtr r) : r_(r), n_(r) {
-    xmlTextReaderSetStructuredErrorHandler(r_, OnError, this);
+  GpxReader() {
+    std::memset(&sax_, 0, sizeof sax_);
+    // The document and its declarations (entities, attribute defaults) as
+    // libxml2 keeps them, so that a file with an internal DTD reads as
+    // before; the elements and their texts are the reader's own.
+    xmlSAXVersion(&sax_, 2);
+    sax_.startElementNs = OnStart;
+    sax_.endElementNs = OnEnd;
+    sax_.characters = OnCharacters;
+    sax_.ignorableWhitespace = OnCharacters;
+    sax_.cdataBlock = OnCdata;
+    sax_.comment = OnComment;
+    sax_.processingInstruction = OnProcessingInstruction;
+    sax_.reference = OnReference;
+    sax_.serror = OnError;
+    sax_.error = nullptr;
+    sax_.warning = nullptr;
+    sax_.fatalError = nullptr;
+  }
+  GpxReader(const GpxReader&) = delete;
+  GpxReader& operator=(const GpxReader&) = delete;
+  ~GpxReader() {
+    if (ctxt_ == nullptr) return;
+    if (ctxt_->myDoc != nullptr) xmlFreeDoc(ctxt_->myDoc);
+    ctxt_->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt_);
   }
 
-  bool Read(std::string* fault) {
-    const bool ok = Document() && Drained() && AddWaypoints() && AddRoutes(routes_, &fault_);
-    if (!ok && fault_.empty())
-      SetFault(xmlTextReaderGetParserLineNumber(r_), "the file ends early");
+  // Parses what `in` yields, chunk by chunk, into the store.
+  bool Read(xmlParserInputBufferPtr in, const char* path, std::string* fault) {
+    std::vector<char> chunk(kChunkBytes);
+    int n = Fill(in, chunk.data(), kChunkBytes);
+    const int first = n < kEncodingBytes ? (n > 0 ? n : 0) : kEncodingBytes;
+    ctxt_ = xmlCreatePushParserCtxt(&sax_, nullptr, chunk.data(), first, path);
+    if (ctxt_ == nullptr) {
+      *fault = "cannot read the file";
+      return false;
+    }
+    ctxt_->_private = this;
+    xmlCtxtUseOptions(ctxt_, kParserOptions);
+    n_.emplace(ctxt_->dict);
+    int at = first;
+    while (n > 0 && !Done()) {
+      if (n > at) xmlParseChunk(ctxt_, chunk.data() + at, n - at, 0);
+      if (Done()) break;
+      at = 0;
+      n = Fill(in, chunk.data(), kChunkBytes);
+    }
+    if (n < 0) SetFault(Line(), "the file cannot be read to its end");
+    if (!Done()) xmlParseChunk(ctxt_, nullptr, 0, 1);
+    if (memoryShort_) {
+      fault_.clear();
+      SetFault(Line(), "not enough memory to read the file");
+    }
+    const bool ok = fault_.empty() && rootDone_ && AddWaypoints() && AddRoutes(routes_, &fault_);
+    if (!ok && fault_.empty()) SetFault(Line(), "the file ends early");
     if (!ok) *fault = fault_;
     return ok;
   }
 
  private:
-  static void OnError(void* self, xmlErrorPtr e) {
-    if (e == nullptr || e->level == XML_ERR_WARNING) return;
+  // Reads up to `size` bytes; fewer only at the end of the file; -1 when
+  // the file cannot be read.
+  static int Fill(xmlParserInputBufferPtr in, char* buffer, int size) {
+    int n = 0;
+    while (n < size) {
+      const int got = in->readcallback(in->context, buffer + n, size - n);
+      if (got < 0) return -1;
+      if (got == 0) break;
+      n += got;
+    }
+    return n;
+  }
+
+  // The reader of a callback's parser; null for a parser of an entity's
+  // text, which libxml2 parses with a parser of its own, and once the
+  // reader holds a fault.
+  static GpxReader* Of(void* ctx) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* self = ctxt ? static_cast<GpxReader*>(ctxt->_private) : nullptr;
+    if (self == nullptr || self->ctxt_ != ctxt || self->Done()) return nullptr;
+    return self;
+  }
+  bool Done() const { return !fault_.empty() || memoryShort_; }
+  // Runs a callback's work; no exception may cross libxml2's frames, and
+  // the only one the work throws is for memory it did not get.
+  template <typename F>
+  void Guarded(F&& work) {
+    try {
+      work();
+    } catch (...) {
+      memoryShort_ = true;
+    }
+  }
+
+  static void OnError(void* ctx, xmlErrorPtr e) {
+    GpxReader* self = Of(ctx);
+    if (self == nullptr || e == nullptr || e->level == XML_ERR_WARNING) return;
+    self->Guarded([self, e] { self->Error(e); });
+  }
+  void Error(const xmlError* e) {
     std::string text = e->message ? e->message : "not well-formed";
-    // The streaming parser reports a file that ends before its root
-    // element, or inside it, as content after the document.
+    // The push parser reports a file that ends before its root element, or
+    // inside it, as content after the document.
     const auto* parser = static_cast<const xmlParserCtxt*>(e->ctxt);
     if (e->code == XML_ERR_DOCUMENT_END && parser) {
       const xmlParserInputState state = parser->instate;
@@ -123,107 +359,158 @@ class GpxReader {
     }
     for (char& c : text) c = static_cast<unsigned char>(c) < ' ' ? ' ' : c;
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    static_cast<GpxReader*>(self)->SetFault(e->line, text);
+    SetFault(e->line, text);
   }
+
+  static void OnStart(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int,
+                      const xmlChar**, int attributeCount, int defaulted,
+                      const xmlChar** attributes) {
+    if (GpxReader* self = Of(ctx)) {
+      // Attributes the DTD adds are not the file's.
+      self->Guarded([&] { self->Start(localname, uri, attributes, attributeCount - defaulted); });
+    }
+  }
+  static void OnEnd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    if (GpxReader* self = Of(ctx)) self->Guarded([self] { self->End(); });
+  }
+  static void OnCharacters(void* ctx, const xmlChar* text, int size) {
+    GpxReader* self = Of(ctx);
+    if (self == nullptr || !self->InText() || size <= 0) return;
+    self->Guarded([&] { self->Characters(text, static_cast<size_t>(size)); });
+  }
+  // A CDATA section is text however blank, but not a text node, as a
+  // comment, a processing instruction or an entity reference is not.
+  static void OnCdata(void* ctx, const xmlChar* text, int size) {
+    GpxReader* self = Of(ctx);
+    if (self == nullptr || !self->InText()) return;
+    self->OtherNode();
+    self->Guarded([&] { self->Append(text, static_cast<size_t>(size)); });
+  }
+  static void OnComment(void* ctx, const xmlChar*) {
+    GpxReader* self = Of(ctx);
+    if (self != nullptr && self->InText()) self->OtherNode();
+  }
+  static void OnProcessingInstruction(void* ctx, const xmlChar*, const xmlChar*) {
+    OnComment(ctx, nullptr);
+  }
+  static void OnReference(void* ctx, const xmlChar*) { OnComment(ctx, nullptr); }
+
   void SetFault(long line, const std::string& what) {
     if (fault_.empty()) fault_ = "line " + std::to_string(line) + ": " + what;
   }
-  // The line of a node: an element past kMaxElementLine tells it by the
-  // text of its first attribute; else the parser's line, a little ahead.
-  long LineOf(xmlNodePtr node) {
-    long line = node ? xmlGetLineNo(node) : -1;
-    if (line > kMaxElementLine && node->type == XML_ELEMENT_NODE && node->properties) {
-      line = xmlGetLineNo(node->properties->children);
-    }
-    return line > 0 ? line : xmlTextReaderGetParserLineNumber(r_);
-  }
-  // Records a fault at the current node (at `line` when one is given);
-  // false.
-  bool Fail(const std::string& what, long line = 0) {
-    SetFault(line > 0 ? line : LineOf(xmlTextReaderCurrentNode(r_)), what);
+  // Records a fault at `line`; false. The parser goes on to the end of its
+  // chunk, and the reader takes nothing more from it.
+  bool Fail(const std::string& what, long line) {
+    SetFault(line, what);
     return false;
   }
+  long Line() const { return ctxt_ && ctxt_->input ? ctxt_->input->line : 0; }
 
-  bool Next() { return xmlTextReaderRead(r_) == 1 && fault_.empty(); }
-  int Type() { return xmlTextReaderNodeType(r_); }
-  const xmlChar* Local() { return xmlTextReaderConstLocalName(r_); }
-  bool InGpx() {
-    const xmlChar* ns = xmlTextReaderConstNamespaceUri(r_);
-    return ns == n_.gpx11 || ns == n_.gpx10 || ns == nullptr;
+  bool InGpx(const xmlChar* uri) const {
+    return uri == nullptr || uri == n_->gpx11 || uri == n_->gpx10 || xmlStrEqual(uri, n_->gpx11) ||
+           xmlStrEqual(uri, n_->gpx10);
   }
-  // The same of an element read as a tree; the namespace that the root
-  // element declares, which lives as long as the reader reads, is told by
-  // its address.
-  bool InGpx(xmlNodePtr element) {
-    const xmlNs* ns = element->ns;
-    return ns == nullptr || ns == rootNs_ || xmlStrEqual(ns->href, kGpx11) ||
-           xmlStrEqual(ns->href, kGpx10);
+  bool InTavrel(const xmlChar* uri) const {
+    return uri != nullptr && (uri == n_->tavrel || xmlStrEqual(uri, n_->tavrel));
   }
-  std::string Tag() { return std::string("<") + reinterpret_cast<const char*>(Local()) + ">"; }
-  static std::string Tag(xmlNodePtr element) {
-    return std::string("<") + reinterpret_cast<const char*>(element->name) + ">";
+  static std::string Tag(const xmlChar* localname) {
+    return std::string("<") + Chars(localname) + ">";
   }
+  const Open& Top() const { return open_[depth_ - 1]; }
+  bool InText() const { return skip_ == 0 && depth_ > 0 && Top().element == Element::kText; }
 
-  // Calls child() at each child element of the current element, which must
-  // read the child to its end; false on a fault.
-  template <typename F>
-  bool Children(F&& child) {
-    if (xmlTextReaderIsEmptyElement(r_)) return true;
-    while (Next()) {
-      const int type = Type();
-      if (type == XML_READER_TYPE_END_ELEMENT) return true;
-      if (type == XML_READER_TYPE_ELEMENT && !child()) return false;
-    }
-    return false;
+  void Push(Element element, long line, Value value = Value::kNone) {
+    open_[depth_++] = Open{element, value, line};
   }
-  bool Skip() {
-    return Children([this] { return Skip(); });
-  }
-  // The text of the current element (of its text children).
-  bool Text(std::string* text) {
-    text->clear();
-    textLine_ = 0;
-    if (xmlTextReaderIsEmptyElement(r_)) return true;
-    while (Next()) {
-      const int type = Type();
-      if (type == XML_READER_TYPE_END_ELEMENT) return true;
-      if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
-          type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
-        if (text->empty()) textLine_ = LineOf(xmlTextReaderCurrentNode(r_));
-        text->append(reinterpret_cast<const char*>(xmlTextReaderConstValue(r_)));
-      } else if (type == XML_READER_TYPE_ELEMENT && !Skip()) {
-        return false;
-      }
-    }
-    return false;
-  }
-  // The text of an element read as a tree (its text children), a view into
-  // the tree or into text_; *line is the line of its first text, 0 for none.
-  std::string_view NodeText(xmlNodePtr element, long* line) {
-    xmlNodePtr c = element->children;
-    *line = 0;
-    if (c != nullptr && c->next == nullptr && IsText(c)) {
-      *line = LineOf(c);
-      return reinterpret_cast<const char*>(c->content);
-    }
+  // Starts the text of a value element, which is read as libxml2's tree
+  // held it: the value is its text nodes, of which a blank piece of text
+  // that the parser calls ignorable makes none (Ignorable).
+  void StartText(Value value, long line) {
+    Push(Element::kText, line, value);
     text_.clear();
-    for (; c != nullptr; c = c->next) {
-      if (!IsText(c)) continue;
-      if (text_.empty()) *line = LineOf(c);
-      text_.append(reinterpret_cast<const char*>(c->content));
+    space_ = *ctxt_->space;
+    textSeen_ = hasChild_ = firstText_ = lastText_ = false;
+  }
+  // A piece of the value's text. The parser hands over text of the file
+  // from its input (the next byte follows it there), text it copied (the
+  // input is past it) or the text of a reference (the input is past the
+  // reference's ';').
+  void Characters(const xmlChar* text, size_t size) {
+    const xmlParserInput* input = ctxt_->input;
+    const bool inInput = text >= input->base && text < input->end;
+    const bool reference = !inInput && input->cur > input->base && input->cur[-1] == ';';
+    bool blank = true;
+    for (size_t i = 0; i < size && blank; ++i) blank = IsBlank(text[i]);
+    if (blank && !reference && Ignorable(inInput ? text + size : input->cur)) return;
+    if (!hasChild_) firstText_ = true;
+    hasChild_ = lastText_ = true;
+    // The parser notes text where no xml:space holds: copied text, or text
+    // of its input that begins with a blank.
+    if (space_ == kSpaceUnset && !reference && (!inInput || IsBlank(text[0]))) textSeen_ = true;
+    Append(text, size);
+  }
+  // Whether the parser, building a tree, drops a blank piece of text that
+  // `next` follows as ignorable whitespace: where xml:space="preserve" does
+  // not hold, no text was noted yet, the DTD does not say, the piece ends
+  // at a tag and the value element has neither text as its first or last
+  // node nor only this piece before its end tag.
+  bool Ignorable(const xmlChar* next) const {
+    if (space_ == kSpacePreserve || textSeen_) return false;
+    const xmlDoc* doc = ctxt_->myDoc;
+    if (doc != nullptr && doc->intSubset != nullptr) {
+      const int mixed = xmlIsMixedElement(ctxt_->myDoc, TextTag());
+      if (mixed == 0) return true;
+      if (mixed == 1) return false;
     }
-    return text_;
+    if (next[0] != '<' && next[0] != '\r') return false;
+    if (!hasChild_ && next[0] == '<' && next[1] == '/') return false;
+    return !firstText_ && !lastText_;
   }
-  static bool IsText(xmlNodePtr node) {
-    return (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) &&
-           node->content != nullptr;
+  // A node of the value element other than text.
+  void OtherNode() {
+    hasChild_ = true;
+    lastText_ = false;
   }
-  // The line where the value `text` of `element` starts: the start tag's
-  // line and the line breaks before the value; past kMaxElementLine, the
-  // line of its text, textLine.
-  static long ValueLine(xmlNodePtr element, std::string_view text, long textLine) {
-    const long line = element ? xmlGetLineNo(element) : -1;
-    if (line < 1 || line > kMaxElementLine) return textLine;
+  void Append(const xmlChar* text, size_t size) {
+    if (text_.size() + size > kMaxTextBytes) {
+      Fail(Tag(TextTag()) + " holds more than " + std::to_string(kMaxTextBytes) + " bytes of text",
+           Top().line);
+      return;
+    }
+    text_.append(Chars(text), size);
+  }
+  // The name of the open value element, for a fault.
+  const xmlChar* TextTag() const {
+    switch (Top().value) {
+      case Value::kTrackName:
+      case Value::kRouteName:
+      case Value::kPointName:
+        return n_->name;
+      case Value::kTrackPointEle:
+      case Value::kPointEle:
+        return n_->ele;
+      case Value::kTrackPointTime:
+        return n_->time;
+      case Value::kPointCmt:
+        return n_->cmt;
+      case Value::kPointDesc:
+        return n_->desc;
+      case Value::kRadius:
+        return n_->radius;
+      case Value::kSymbol:
+        return n_->symbol;
+      case Value::kDisplay:
+        return n_->display;
+      case Value::kDst:
+      case Value::kNone:
+        break;
+    }
+    return n_->dst;
+  }
+
+  // The line where the value `text` of an element whose start tag is at
+  // `line` starts: that line and the line breaks before the value.
+  static long ValueLine(long line, std::string_view text) {
     long breaks = 0;
     for (const char c : text) {
       if (c == '\n') {
@@ -234,252 +521,322 @@ class GpxReader {
     }
     return line + breaks;
   }
-
-  // The number, code or time that is the text of `element` (whose text
-  // begins at textLine); false with a fault that names the value's line.
-  bool NumberValue(const char* what, xmlNodePtr element, std::string_view text, long textLine,
-                   double* value) {
-    if (ParseXmlDecimal(text, value)) return true;
-    return Fail(std::string(what) + " \"" + Shown(text) + "\" is not a number",
-                ValueLine(element, text, textLine));
+  bool NumberValue(const char* what, long line, double* value) {
+    if (ParseNumber(text_, value)) return true;
+    return Fail(std::string(what) + " \"" + Shown(text_) + "\" is not a number",
+                ValueLine(line, text_));
   }
-  bool CodeValue(const char* what, xmlNodePtr element, std::string_view text, long textLine,
-                 uint16_t* value) {
+  bool CodeValue(const char* what, long line, uint16_t* value) {
     double v = 0;
-    if (!NumberValue(what, element, text, textLine, &v)) return false;
+    if (!NumberValue(what, line, &v)) return false;
     if (v < 0 || v > UINT16_MAX || v != static_cast<uint16_t>(v)) {
-      return Fail(std::string(what) + " " + Shown(text) + " is not a whole number from 0 to 65535",
-                  ValueLine(element, text, textLine));
+      return Fail(std::string(what) + " " + Shown(text_) + " is not a whole number from 0 to 65535",
+                  ValueLine(line, text_));
     }
     *value = static_cast<uint16_t>(v);
     return true;
   }
-  bool TimeValue(xmlNodePtr element, std::string_view text, long textLine, int32_t* time) {
+  bool TimeValue(long line, int32_t* time) {
     int64_t t = 0;
-    if (!times_.Parse(text, &t)) {
-      return Fail("time \"" + Shown(text) + "\" is not a date and time",
-                  ValueLine(element, text, textLine));
+    if (!times_.Parse(text_, &t)) {
+      return Fail("time \"" + Shown(text_) + "\" is not a date and time", ValueLine(line, text_));
     }
     if (t < INT32_MIN || t > INT32_MAX) {
-      return Fail("time " + Shown(text) + " is outside the years 1901 to 2038 that the store holds",
-                  ValueLine(element, text, textLine));
+      return Fail(
+          "time " + Shown(text_) + " is outside the years 1901 to 2038 that the store holds",
+          ValueLine(line, text_));
     }
     *time = static_cast<int32_t>(t);
     return true;
   }
-  // The same of the current element, read through the reader to its end.
-  bool Number(const char* what, double* value) {
-    return Text(&text_) && NumberValue(what, xmlTextReaderCurrentNode(r_), text_, textLine_, value);
-  }
-  bool Code(const char* what, uint16_t* value) {
-    return Text(&text_) && CodeValue(what, xmlTextReaderCurrentNode(r_), text_, textLine_, value);
-  }
-  bool Time(int32_t* time) {
-    return Text(&text_) && TimeValue(xmlTextReaderCurrentNode(r_), text_, textLine_, time);
-  }
 
-  // lat and lon of an element.
-  bool Position(xmlNodePtr element, double* lat, double* lon) {
+  // lat and lon of an element, from its attributes (of any prefix) in
+  // their order; false with a fault at the element's line.
+  bool Position(const xmlChar* localname, const xmlChar** attributes, int count, long line,
+                double* lat, double* lon) {
     bool haveLat = false, haveLon = false;
-    for (xmlAttrPtr a = element->properties; a != nullptr; a = a->next) {
-      if (a->name != n_.lat && a->name != n_.lon) continue;
-      const bool isLat = a->name == n_.lat;
-      std::string_view text;
-      xmlChar* joined = nullptr;  // the value of an attribute of several nodes
-      if (a->children != nullptr && a->children->next == nullptr && IsText(a->children)) {
-        text = reinterpret_cast<const char*>(a->children->content);
-      } else {
-        joined = xmlNodeListGetString(element->doc, a->children, 1);
-        if (joined != nullptr) text = reinterpret_cast<const char*>(joined);
-      }
+    for (int i = 0; i < count; ++i) {
+      const xmlChar* const* a = attributes + 5 * i;
+      if (a[0] != n_->lat && a[0] != n_->lon) continue;
+      const bool isLat = a[0] == n_->lat;
+      const auto size = static_cast<size_t>(a[4] - a[3]);
+      std::string_view text(Chars(a[3]), size);
       double v = 0;
       const double limit = isLat ? 90 : 180;
-      const bool ok = ParseXmlDecimal(text, &v) && v >= -limit && v <= limit;
+      bool ok = ParseNumber(text, &v);
+      // A value that holds a reference reaches the reader with the
+      // reference still in it.
+      xmlChar* decoded = nullptr;
+      if (!ok && text.find('&') != std::string_view::npos) {
+        decoded = xmlStringLenDecodeEntities(ctxt_, a[3], static_cast<int>(size),
+                                             XML_SUBSTITUTE_REF, 0, 0, 0);
+        text = decoded ? std::string_view(Chars(decoded)) : std::string_view();
+        ok = ParseXmlDecimal(text, &v);
+      }
+      ok = ok && v >= -limit && v <= limit;
       const std::string shown = ok ? std::string() : Shown(text);
-      xmlFree(joined);
+      xmlFree(decoded);
+      if (!fault_.empty()) return false;  // the reference could not be read
       if (!ok) {
         return Fail(std::string(isLat ? "lat" : "lon") + " \"" + shown +
                         "\" is not a number from " + (isLat ? "-90 to 90" : "-180 to 180"),
-                    LineOf(element));
+                    line);
       }
       *(isLat ? lat : lon) = v;
       (isLat ? haveLat : haveLon) = true;
     }
     if (!haveLat || !haveLon) {
-      return Fail(Tag(element) + " without " + (haveLat ? "lon" : "lat"), LineOf(element));
+      return Fail(Tag(localname) + " without " + (haveLat ? "lon" : "lat"), line);
     }
     return true;
   }
 
-  bool Document() {
-    while (Next() && Type() != XML_READER_TYPE_ELEMENT) {
+  void Start(const xmlChar* name, const xmlChar* uri, const xmlChar** attributes, int count) {
+    const long line = Line();
+    if (depth_ + static_cast<size_t>(skip_) > kMaxDepth) {
+      // libxml2's words for the same fault of a tree.
+      Fail("Excessive depth in document: " + std::to_string(kMaxDepth) +
+               " use XML_PARSE_HUGE option",
+           line);
+      return;
     }
-    if (!fault_.empty() || Type() != XML_READER_TYPE_ELEMENT) return false;
-    if (Local() != n_.gpx || !InGpx()) return Fail("not a GPX file: the root element is " + Tag());
-    rootNs_ = xmlTextReaderCurrentNode(r_)->ns;
-    return Children([this] {
-      if (!InGpx()) return Skip();
-      const xmlChar* name = Local();
-      if (name == n_.trk) return Track();
-      if (name == n_.wpt) return WaypointElement();
-      if (name == n_.rte) return RouteElement();
-      return Skip();
-    });
-  }
-
-  // Reads past the root element, so that what follows it is checked too.
-  bool Drained() {
-    while (Next()) {
+    if (skip_ > 0) {
+      ++skip_;
+      return;
     }
-    return fault_.empty();
-  }
-
-  bool Track() {
-    std::string name;
-    size_t segments = 0;
-    const bool ok = Children([&] {
-      if (!InGpx()) return Skip();
-      if (Local() == n_.name) return Text(&name);
-      if (Local() != n_.trkseg) return Skip();
-      const size_t before = points_.size();
-      if (segments == kMaxSegments) return Fail("a <trk> of more than 32767 segments");
-      if (!Segment(static_cast<int16_t>(segments + 1))) return false;
-      if (points_.size() > before) ++segments;
-      return true;
-    });
-    return ok && AddTrack(name);
-  }
-
-  // The points of the current trkseg; each is passed over whole once read.
-  bool Segment(int16_t segment) {
-    if (xmlTextReaderIsEmptyElement(r_)) return true;
-    int status = xmlTextReaderRead(r_);
-    while (status == 1 && fault_.empty()) {
-      const int type = Type();
-      if (type == XML_READER_TYPE_END_ELEMENT) return true;
-      if (type == XML_READER_TYPE_ELEMENT) {
-        const xmlNodePtr node = xmlTextReaderCurrentNode(r_);
-        if (node->name == n_.trkpt && InGpx(node)) {
-          if (!TrackPointElement(segment)) return false;
-          status = xmlTextReaderNext(r_);
-          continue;
-        }
-        if (!Skip()) return false;
+    if (depth_ == 0) {
+      // The root element: only one reaches here, as the parser refuses
+      // another.
+      if (name != n_->gpx || !InGpx(uri)) {
+        Fail("not a GPX file: the root element is " + Tag(name), line);
+        return;
       }
-      status = xmlTextReaderRead(r_);
+      Push(Element::kGpx, line);
+      return;
     }
-    return false;
-  }
-
-  // A trkpt that the parser has already built whole (it has a following
-  // sibling) is read from its tree, with a few calls of the reader rather
-  // than one a node. Another, which may run past what the parser holds and
-  // be of any size, is read through the reader node by node, so that no
-  // point needs to be held whole.
-  bool TrackPointElement(int16_t segment) {
-    if (points_.size() == INT32_MAX) return Fail("a <trk> of more points than the store holds");
-    const xmlNodePtr node = xmlTextReaderCurrentNode(r_);
-    TrackPoint p{0, 0, 0, kNoTime, segment};
-    if (!Position(node, &p.latitude, &p.longitude)) return false;
-    double alt = 0;
-    if (node->next != nullptr || xmlTextReaderIsEmptyElement(r_)) {
-      for (xmlNodePtr c = node->children; c != nullptr; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE || !InGpx(c)) continue;
-        long line = 0;
-        if (c->name == n_.ele) {
-          const std::string_view text = NodeText(c, &line);
-          if (!NumberValue("ele", c, text, line, &alt)) return false;
-        } else if (c->name == n_.time) {
-          const std::string_view text = NodeText(c, &line);
-          if (!TimeValue(c, text, line, &p.time)) return false;
-        }
+    const Element parent = Top().element;
+    if (parent == Element::kText) {
+      // The text of an element inside a value is not the value's.
+      OtherNode();
+      skip_ = 1;
+      return;
+    }
+    if (parent == Element::kExtensions) {
+      if (!InTavrel(uri)) {
+        skip_ = 1;
+      } else if (name == n_->radius) {
+        StartText(Value::kRadius, line);
+      } else if (name == n_->symbol) {
+        StartText(Value::kSymbol, line);
+      } else if (name == n_->display) {
+        StartText(Value::kDisplay, line);
+      } else if (name == n_->dst) {
+        StartText(Value::kDst, line);
+      } else {
+        skip_ = 1;
       }
-    } else if (!Children([&] {
-                 if (!InGpx()) return Skip();
-                 if (Local() == n_.ele) return Number("ele", &alt);
-                 if (Local() == n_.time) return Time(&p.time);
-                 return Skip();
-               })) {
-      return false;
+      return;
     }
-    p.altitude = static_cast<float>(alt);
-    points_.push_back(p);
-    return true;
+    if (!InGpx(uri)) {
+      skip_ = 1;
+      return;
+    }
+    switch (parent) {
+      case Element::kGpx:
+        if (name == n_->trk) {
+          trackName_.clear();
+          segments_ = 0;
+          Push(Element::kTrk, line);
+        } else if (name == n_->wpt) {
+          StartPoint(Element::kWpt, name, attributes, count, line);
+        } else if (name == n_->rte) {
+          route_ = Route();
+          Push(Element::kRte, line);
+        } else {
+          skip_ = 1;
+        }
+        return;
+      case Element::kTrk:
+        if (name == n_->name) {
+          StartText(Value::kTrackName, line);
+        } else if (name != n_->trkseg) {
+          skip_ = 1;
+        } else if (segments_ == kMaxSegments) {
+          Fail("a <trk> of more than 32767 segments", line);
+        } else {
+          segmentStart_ = points_.size();
+          Push(Element::kTrkseg, line);
+        }
+        return;
+      case Element::kTrkseg:
+        if (name != n_->trkpt) {
+          skip_ = 1;
+        } else if (points_.size() == INT32_MAX) {
+          Fail("a <trk> of more points than the store holds", line);
+        } else {
+          point_ = TrackPoint{0, 0, 0, kNoTime, static_cast<int16_t>(segments_ + 1)};
+          pointAltitude_ = 0;
+          if (Position(name, attributes, count, line, &point_.latitude, &point_.longitude)) {
+            Push(Element::kTrkpt, line);
+          }
+        }
+        return;
+      case Element::kTrkpt:
+        if (name == n_->ele) {
+          StartText(Value::kTrackPointEle, line);
+        } else if (name == n_->time) {
+          StartText(Value::kTrackPointTime, line);
+        } else {
+          skip_ = 1;
+        }
+        return;
+      case Element::kRte:
+        if (name == n_->name) {
+          StartText(Value::kRouteName, line);
+        } else if (name == n_->rtept) {
+          StartPoint(Element::kRtept, name, attributes, count, line);
+        } else {
+          skip_ = 1;
+        }
+        return;
+      case Element::kWpt:
+      case Element::kRtept:
+        if (name == n_->ele) {
+          StartText(Value::kPointEle, line);
+        } else if (name == n_->name) {
+          StartText(Value::kPointName, line);
+        } else if (name == n_->cmt) {
+          StartText(Value::kPointCmt, line);
+        } else if (name == n_->desc) {
+          StartText(Value::kPointDesc, line);
+        } else if (name == n_->extensions) {
+          Push(Element::kExtensions, line);
+        } else {
+          skip_ = 1;
+        }
+        return;
+      case Element::kExtensions:
+      case Element::kText:
+        return;  // told above
+    }
   }
 
-  // The body of a wpt or rtept.
-  bool PointElement(RoutePoint* p, uint16_t* radius) {
-    if (!Position(xmlTextReaderCurrentNode(r_), &p->latitude, &p->longitude)) return false;
-    std::string desc;
-    const bool ok = Children([&] {
-      if (!InGpx()) return Skip();
-      const xmlChar* name = Local();
-      if (name == n_.ele) return Number("ele", &p->altitude);
-      if (name == n_.name) return Text(&p->id);
-      if (name == n_.cmt) return Text(&p->comment);
-      if (name == n_.desc) return Text(&desc);
-      if (name == n_.extensions) return Extensions(p, radius);
-      return Skip();
-    });
-    if (p->comment.empty()) p->comment = desc;
-    return ok;
-  }
-  // The store's attributes that GPX has no element for.
-  bool Extensions(RoutePoint* p, uint16_t* radius) {
-    return Children([&] {
-      if (xmlTextReaderConstNamespaceUri(r_) != n_.tavrel) return Skip();
-      const xmlChar* name = Local();
-      if (name == n_.radius) return Code("radius", radius);
-      if (name == n_.symbol) return Code("symbol", &p->symbol);
-      if (name == n_.display) return Code("display", &p->display);
-      if (name != n_.dst) return Skip();
-      double dst = 0;
-      if (!Number("dst", &dst)) return false;
-      p->dst = static_cast<float>(dst);
-      return true;
-    });
+  void StartPoint(Element element, const xmlChar* name, const xmlChar** attributes, int count,
+                  long line) {
+    waypoint_ = Waypoint();
+    desc_.clear();
+    RoutePoint& p = waypoint_.point;
+    if (Position(name, attributes, count, line, &p.latitude, &p.longitude)) Push(element, line);
   }
 
-  bool WaypointElement() {
-    Waypoint w;
-    if (!PointElement(&w.point, &w.radius)) return false;
-    waypoints_.push_back(std::move(w));
-    return true;
+  void End() {
+    if (skip_ > 0) {
+      --skip_;
+      return;
+    }
+    if (depth_ == 0) return;
+    const Open open = open_[--depth_];
+    switch (open.element) {
+      case Element::kGpx:
+        rootDone_ = true;
+        return;
+      case Element::kTrk:
+        AddTrack(open.line);
+        return;
+      case Element::kTrkseg:
+        if (points_.size() > segmentStart_) ++segments_;
+        return;
+      case Element::kTrkpt:
+        point_.altitude = static_cast<float>(pointAltitude_);
+        points_.push_back(point_);
+        return;
+      case Element::kWpt:
+      case Element::kRtept: {
+        RoutePoint& p = waypoint_.point;
+        if (p.comment.empty()) p.comment = desc_;
+        if (open.element == Element::kWpt) {
+          waypoints_.push_back(std::move(waypoint_));
+        } else {
+          route_.points.push_back(std::move(p));  // route points have no radius
+        }
+        return;
+      }
+      case Element::kRte:
+        routes_.push_back(std::move(route_));
+        return;
+      case Element::kExtensions:
+        return;
+      case Element::kText:
+        EndValue(open);
+        return;
+    }
   }
 
-  bool RouteElement() {
-    Route route;
-    const bool ok = Children([&] {
-      if (!InGpx()) return Skip();
-      if (Local() == n_.name) return Text(&route.name);
-      if (Local() != n_.rtept) return Skip();
-      RoutePoint p;
-      uint16_t radius = 0;  // route points have none
-      if (!PointElement(&p, &radius)) return false;
-      route.points.push_back(std::move(p));
-      return true;
-    });
-    routes_.push_back(std::move(route));
-    return ok;
+  // Puts the text of a value element where it goes.
+  void EndValue(const Open& open) {
+    RoutePoint& p = waypoint_.point;
+    switch (open.value) {
+      case Value::kTrackName:
+        trackName_ = text_;
+        return;
+      case Value::kRouteName:
+        route_.name = text_;
+        return;
+      case Value::kTrackPointEle:
+        NumberValue("ele", open.line, &pointAltitude_);
+        return;
+      case Value::kTrackPointTime:
+        TimeValue(open.line, &point_.time);
+        return;
+      case Value::kPointEle:
+        NumberValue("ele", open.line, &p.altitude);
+        return;
+      case Value::kPointName:
+        p.id = text_;
+        return;
+      case Value::kPointCmt:
+        p.comment = text_;
+        return;
+      case Value::kPointDesc:
+        desc_ = text_;
+        return;
+      case Value::kRadius:
+        CodeValue("radius", open.line, &waypoint_.radius);
+        return;
+      case Value::kSymbol:
+        CodeValue("symbol", open.line, &p.symbol);
+        return;
+      case Value::kDisplay:
+        CodeValue("display", open.line, &p.display);
+        return;
+      case Value::kDst: {
+        double dst = 0;
+        if (NumberValue("dst", open.line, &dst)) p.dst = static_cast<float>(dst);
+        return;
+      }
+      case Value::kNone:
+        return;
+    }
   }
 
-  // Puts the points read into a new track of the store.
-  bool AddTrack(const std::string& name) {
+  // Puts the points read into a new track of the store; `line` is the
+  // track's.
+  void AddTrack(long line) {
     AddTrack_TVTK(1);
     const int32_t t = GetTrackCount_TVTK() - 1;
-    SetTrackName_TVTK(t, StoreText(name, kNameBytes).c_str());
+    SetTrackName_TVTK(t, StoreText(trackName_, kNameBytes).c_str());
     const int32_t n = static_cast<int32_t>(points_.size());
     if (n > 0 && !AllocateTrackDataBuffer_TVTK(t, n)) {
-      return Fail("the store cannot take a track of " + std::to_string(n) + " points");
+      Fail("the store cannot take a track of " + std::to_string(n) + " points", line);
+      return;
     }
-    int32_t i = 0;
-    for (const TrackPoint& p : points_) {
+    for (int32_t i = 0; i < n; ++i) {
+      const TrackPoint& p = points_[static_cast<size_t>(i)];
       SetTrackPosition_TVTK(t, i, p.segment, p.latitude, p.longitude, p.altitude);
-      SetTrackUnixUTC_TVTK(t, i++, p.time);
+      SetTrackUnixUTC_TVTK(t, i, p.time);
     }
     if (n > 0) UpdateDistance_TVTK(t, 0.0);
-    std::deque<TrackPoint>().swap(points_);
-    return true;
+    points_.clear();
   }
 
   bool AddWaypoints() {
@@ -501,34 +858,57 @@ class GpxReader {
     return true;
   }
 
-  xmlTextReaderPtr r_;
-  const Names n_;
-  const xmlNs* rootNs_ = nullptr;  // the root element's namespace, a GPX one
+  xmlSAXHandler sax_;
+  xmlParserCtxtPtr ctxt_ = nullptr;
+  std::optional<Names> n_;  // made in the parser's dictionary
   std::string fault_;
+  bool memoryShort_ = false;           // a callback did not get the memory it needed
+  std::array<Open, kMaxOpen> open_{};  // the open elements the reader reads, root first
+  size_t depth_ = 0;                   // of them
+  int skip_ = 0;                       // open elements inside one the reader passes over
+  bool rootDone_ = false;              // the root element has ended
   XmlDateTimeReader times_;
-  std::string text_;   // the text of the last number or time read
-  long textLine_ = 0;  // the line of the last text read, 0 for none
-  // The points of the track being read, in blocks that stay where they are
-  // as the track grows, so that none is copied.
-  std::deque<TrackPoint> points_;
+  // The text of the open value element.
+  std::string text_;
+  int space_ = kSpaceUnset;  // the xml:space that holds for the value
+  bool textSeen_ = false;    // the parser noted text
+  bool hasChild_ = false;    // the value element has a node
+  bool firstText_ = false;   // its first node is text
+  bool lastText_ = false;    // its last node is text
+  // The track being read: its name, segments that hold points, the index
+  // of the first point of the open segment, the open point and its height.
+  std::string trackName_;
+  size_t segments_ = 0;
+  size_t segmentStart_ = 0;
+  TrackPoint point_{};
+  double pointAltitude_ = 0;
+  TrackPoints points_;
+  // The open wpt or rtept (its desc apart, a comment when it has no cmt),
+  // the open route, and what the file's end puts into the store.
+  Waypoint waypoint_;
+  std::string desc_;
+  Route route_;
   std::vector<Waypoint> waypoints_;
   std::vector<Route> routes_;
 };
 
-// Keeps libxml2 from printing what it reports outside a reader's handler.
+// Keeps libxml2 from printing what it reports outside the reader's handler.
 void Silent(void*, const char*, ...) {}
 
 }  // namespace
 
 bool ReadGpxFile(const std::string& path, std::string* fault) {
   xmlSetGenericErrorFunc(nullptr, Silent);
-  xmlTextReaderPtr r = xmlReaderForFile(path.c_str(), nullptr, kReaderOptions);
-  if (r == nullptr) {
+  // libxml2's input opens the file, compressed or not.
+  xmlParserInputBufferPtr in =
+      xmlParserInputBufferCreateFilename(path.c_str(), XML_CHAR_ENCODING_NONE);
+  if (in == nullptr || in->readcallback == nullptr) {
+    if (in != nullptr) xmlFreeParserInputBuffer(in);
     *fault = "cannot open the file";
     return false;
   }
-  bool ok = GpxReader(r).Read(fault);
-  xmlFreeTextReader(r);
+  bool ok = GpxReader().Read(in, path.c_str(), fault);
+  xmlFreeParserInputBuffer(in);
   return ok;
 }
 
