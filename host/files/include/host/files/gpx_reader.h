@@ -1,6 +1,6 @@
 // Reads a GPX document (version 1.1, and 1.0 as many programs still write)
-// into the store with libxml2's streaming reader, so that a file of any size
-// is read without holding its document in memory.
+// into the store with libxml2's SAX2 push parser, 64 KiB at a time, so that
+// a file of any size is read without holding its document in memory.
 #ifndef TAVREL_GPX_READER_H
 #define TAVREL_GPX_READER_H
 
