@@ -15,7 +15,9 @@ echo "== asan =="
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 junit=build/asan/ctest.junit.xml
-ctest --preset asan -j "$jobs" --output-junit "$PWD/$junit"
+# Twice as many tests as cores at once: the device tests spend most of their
+# time waiting out the protocols' silences, not computing.
+ctest --preset asan -j $((2 * jobs)) --output-junit "$PWD/$junit"
 echo "(build and tests: $((SECONDS - started)) s)"
 
 fuzz_seconds=${FUZZ_SECONDS:-15}
