@@ -1,8 +1,9 @@
-// The decoding inside a real one-transfer download: SkyTraqLogger::ReadLog on
-// the fake serial line against the simulator's logger model (virtual clock,
-// so the wire costs no time), with a log of about 360,000 records. The
-// decoding part is timed from the last Receiving event (the last block is
-// in) to ReadLog's return, in the thread's processor time (the machine's
+// The decoding inside a real one-transfer download: the control's download
+// method, called by name through its dispatch interface, on the fake serial
+// line against the simulator's logger model (virtual clock, so the wire
+// costs no time), with a log of about 360,000 records. The decoding part is
+// timed from the last Receiving event (the last block is in) to download's
+// return, in the thread's processor time (the machine's
 // other load stays out of it); "records" is its rate in records a second, to
 // set beside bench_decode's BM_DecodeImage, and "decode_ms" its time.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,9 @@
 #include <ctime>
 #include <vector>
 
+#include "component/host.h"
+#include "control/loggerlink_ctrl.h"
+#include "loggerlink/loggerlink.h"
 #include "skytraq_logger.h"
 #include "skytraq_sim/log_encode.h"
 #include "skytraq_sim/logger_model.h"
@@ -20,6 +24,9 @@
 #include "tv/platform.h"
 
 namespace {
+
+namespace tc = tv::component;
+using tc::Variant;
 
 // The processor time of the calling thread, in seconds.
 double ThreadSeconds() {
@@ -78,23 +85,33 @@ void BM_DownloadDecoding(benchmark::State& state) {
     ModelOnLine logger(line, config);
     PlatformSetSerialDevice(kPort, line.path().c_str());
     double lastBlock = 0;
-    tv::loggerlink::SkyTraqLogger device([&](int32_t, int32_t) { lastBlock = ThreadSeconds(); },
-                                         line.Env());
-    if (!device.Connect(kPort, tv::loggerlink::kCommandBaud)) {
+    tv::loggerlink::CLoggerlinkCtrl control{[&](tv::loggerlink::ReceivingHandler receiving) {
+      return std::make_unique<tv::loggerlink::SkyTraqLogger>(
+          [&, receiving](int32_t received, int32_t total) {
+            receiving(received, total);
+            lastBlock = ThreadSeconds();
+          },
+          line.Env());
+    }};
+    Variant opened, points;
+    const TvVariant open[] = {Variant(kPort).value(),
+                              Variant(int32_t{LOGGERLINK_COMMAND_BAUD}).value()};
+    if (tc::CallByName(control.Handle(), "OpenPort", open, 2, &opened) != TV_S_OK ||
+        !opened.AsBool()) {
       state.SkipWithError("the fake line did not open");
       break;
     }
     state.ResumeTiming();
-    const int32_t points = device.ReadLog();
+    const TvResult called = tc::CallByName(control.Handle(), "download", nullptr, 0, &points);
     const double done = ThreadSeconds();
     state.PauseTiming();
-    if (points <= 0) {
+    if (called != TV_S_OK || points.AsLong() <= 0) {
       state.SkipWithError("download failed");
       break;
     }
     decodeSeconds += done - lastBlock;
-    records += points;
-    device.Port().Close();
+    records += points.AsLong();
+    tc::CallByName(control.Handle(), "ClosePort", nullptr, 0, nullptr);
     PlatformSetSerialDevice(kPort, nullptr);
     state.ResumeTiming();
   }
