@@ -84,7 +84,10 @@ int DownloadSkyTraq(tavrel::Args args) {
   tavrel::DownloadProgress progress(stderr);
   tavrel::SkyTraqDownload download;
   if (!tavrel::DownloadSkyTraq(control.get(), request, progress, stderr, &download, &error)) {
-    if (!download.cut) return tavrel::Ended(download.interrupted, error);
+    if (download.interrupted) return tavrel::Ended(true, error);
+    if (!download.cut) {
+      return tavrel::Fail(keep ? error + "; nothing was read that could be kept" : error);
+    }
     return tavrel::FailKeeping(error, keep, out, kDevice, download.points,
                                download.pointsOfInterest, kUnit, TVTK_KIND_TRACKS);
   }
@@ -114,12 +117,15 @@ int Download(const tavrel::Args& given) {
 
 }  // namespace
 
-TAVREL_COMMAND(download, "download",
-               "download skytraq (--port N | --device PATH) [--baud RATE] [--by-sector] [--erase] "
-               "[--keep-partial] --out FILE  brings a SkyTraq logger's log home as a .tvk .igc "
-               ".pot .kml or .gpx "
-               "file\n"
-               "  download flytec (--port N | --device PATH) (--list | [--flight N] --out FILE | "
-               "--waypoints --out FILE)  lists a Flytec instrument's flights, brings one (or the "
-               "current one) home as such a file, or its waypoints as a .pot or .tvk file",
-               Download);
+TAVREL_COMMAND(
+    download, "download",
+    "download skytraq (--port N | --device PATH) [--baud RATE] [--by-sector] [--erase] "
+    "[--keep-partial] --out FILE  brings a SkyTraq logger's log home as a .tvk .igc "
+    ".pot .kml or .gpx "
+    "file\n"
+    "  download flytec (--port N | --device PATH) (--list | [--flight N] [--keep-partial] "
+    "--out FILE | "
+    "--waypoints [--keep-partial] --out FILE)  lists a Flytec instrument's flights, brings one (or "
+    "the "
+    "current one) home as such a file, or its waypoints as a .pot or .tvk file",
+    Download);

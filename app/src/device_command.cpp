@@ -7,7 +7,11 @@
 namespace tavrel {
 namespace {
 
-extern "C" void RequestCancel(int) {
+// The signal that asked the device call to end.
+volatile sig_atomic_t g_signal = SIGINT;
+
+extern "C" void RequestCancel(int signal) {
+  g_signal = signal;
   PlatformRequestCancel();
 }
 
@@ -35,7 +39,7 @@ DeviceInterrupts::~DeviceInterrupts() {
 int Ended(bool interrupted, const std::string& error) {
   if (!interrupted) return Fail(error);
   Fail("interrupted");
-  return kInterruptedStatus;
+  return kSignalStatusBase + g_signal;
 }
 
 int FailKeeping(const std::string& error, bool keep, const std::string& out,

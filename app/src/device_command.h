@@ -15,8 +15,9 @@
 
 namespace tavrel {
 
-// The exit status of a command ended by Ctrl-C (128 + SIGINT).
-inline constexpr int kInterruptedStatus = 128 + SIGINT;
+// The exit status of a command ended by a signal is this plus the signal's
+// number: 130 for Ctrl-C (SIGINT), 143 for SIGTERM.
+inline constexpr int kSignalStatusBase = 128;
 // The option that keeps what a cut transfer brought.
 inline constexpr const char* kKeepPartial = "--keep-partial";
 
@@ -36,7 +37,8 @@ class DeviceInterrupts {
 };
 
 // The end of a device command that failed: "tavrel: interrupted" with
-// kInterruptedStatus when Ctrl-C ended it, else the reason with status 1.
+// kSignalStatusBase plus the signal's number when Ctrl-C or SIGTERM ended
+// it, else the reason with status 1.
 int Ended(bool interrupted, const std::string& error);
 
 // A transfer that failed after part of it came: with keep, the part is

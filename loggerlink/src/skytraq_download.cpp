@@ -115,18 +115,19 @@ int32_t SkyTraqLogger::ReadSectors() {
     const uint8_t command[] = {kReadSectorId, static_cast<uint8_t>(s)};
     if (SendCommand(kReadSectorId, command, sizeof command) != kFrameOk) break;
     image.resize(image.size() + kSectorSize);
-    const bool whole = CollectSector(image.data() + image.size() - kSectorSize);
+    const SectorEnd end = CollectSector(image.data() + image.size() - kSectorSize);
     Progress(static_cast<int64_t>(image.size()), totalBytes);
-    // The logger fell silent: the points of the sector's part that arrived
-    // are kept, but the sector is not whole.
-    if (!whole) break;
-    ++sectorsWhole_;
+    // The points of a sector's part that arrived are kept, but a sector that
+    // ended early is not whole, and nor is any after it; after silence no
+    // more are asked for.
+    if (end == SectorEnd::kSilent) break;
+    if (end == SectorEnd::kWhole && sectorsWhole_ == s) ++sectorsWhole_;
     port_.clock().SleepMs(kSectorPauseMs);
   }
   return DecodeImage(image.data(), static_cast<int32_t>(image.size() / kSectorSize), log_);
 }
 
-bool SkyTraqLogger::CollectSector(uint8_t* slot) {
+SkyTraqLogger::SectorEnd SkyTraqLogger::CollectSector(uint8_t* slot) {
   // Data bytes, then the end marker and the sector's checksum byte. A
   // stream without the marker is cut after a sector's worth of data (at the
   // first data byte past it), and one that falls silent ends there. The
@@ -155,7 +156,8 @@ bool SkyTraqLogger::CollectSector(uint8_t* slot) {
   }
   const size_t data = std::min<size_t>(collected.size() - static_cast<size_t>(j), kSectorSize);
   std::copy(collected.begin(), collected.begin() + static_cast<ptrdiff_t>(data), slot);
-  return !silent;
+  if (silent) return SectorEnd::kSilent;
+  return data == static_cast<size_t>(kSectorSize) ? SectorEnd::kWhole : SectorEnd::kShort;
 }
 
 }  // namespace tv::loggerlink

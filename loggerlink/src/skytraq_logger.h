@@ -120,9 +120,12 @@ class SkyTraqLogger {
   int32_t PrepareDownload(int32_t* sectors);
   int32_t ReadImage();
   int32_t ReadSectors();
+  // How a requested sector's stream ended: with a sector's worth of data,
+  // with less (its end marker came early), or in silence.
+  enum class SectorEnd { kWhole, kShort, kSilent };
   // Reads the stream of one requested sector into `slot` (kSectorSize
-  // bytes); false when the logger fell silent before the sector's end.
-  bool CollectSector(uint8_t* slot);
+  // bytes).
+  SectorEnd CollectSector(uint8_t* slot);
   void RestoreSpeed();
   void Progress(int64_t receivedBytes, int64_t totalBytes);
 

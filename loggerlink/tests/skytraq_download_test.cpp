@@ -283,12 +283,14 @@ TEST_F(SectorTest, SectorStreamsCutPausedOrRefused) {
     int32_t sectorsWhole = 4;
   };
   const Case cases[] = {
+      // Its points and the sectors after it are read, but a sector that
+      // ended early lost what the logger held past its end.
       {"short sector with its marker",
        [](FakeLogger& d) {
          d.cutSector = 1;
          d.cutSectorBytes = kFullRecordSize + 2 * kCompactRecordSize;
        },
-       2 * kPointsPerLoggedSector + 3},
+       2 * kPointsPerLoggedSector + 3, 1},
       {"silent inside sector 1 after its first records",
        [](FakeLogger& d) {
          d.cutSector = 1;

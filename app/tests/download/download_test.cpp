@@ -170,8 +170,8 @@ TEST_F(DownloadTest, FailuresExitWithOneLineNamingThemAndWriteNothing) {
        false},
       {{"--nak", "0x1b"},
        "--by-sector",
-       "tavrel: download failed: the logger stopped answering after sector 0 of 1: sector 1 is "
-       "cut, 0 points were read",
+       "tavrel: download failed: the logger stopped after 0 of 1 sectors: sector 1 did not come "
+       "whole, 0 points were read",
        false},
   };
   const std::string note =
@@ -214,8 +214,8 @@ TEST_F(DownloadTest, ALoggerLeftAtAnotherSpeedIsAskedBackAndRead) {
 TEST_F(DownloadTest, ASectorCutShortFailsAndIsKeptOnlyWhenAsked) {
   LoggerSimulator sim({"--igc", flight_, "--stall-after", "100"});
   const std::string cut =
-      "tavrel: download failed: the logger stopped answering after sector 0 of 1: sector 1 is "
-      "cut, ";
+      "tavrel: download failed: the logger stopped after 0 of 1 sectors: sector 1 did not come "
+      "whole, ";
   RunResult r = Tavrel(Download(sim.device(), "cut.igc", "--by-sector"), data_);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(LastLine(r.err).rfind(cut, 0), 0u) << r.err;
@@ -238,15 +238,16 @@ TEST_F(DownloadTest, ASectorCutShortFailsAndIsKeptOnlyWhenAsked) {
 
 // Ctrl-C while the logger sends at the download speed: tavrel asks it back
 // to the command speed before it exits, so the next download reaches it at
-// once, without asking it back.
+// once, without asking it back. A download cut by Ctrl-C is an interrupted
+// one, whatever --keep-partial asks.
 TEST_F(DownloadTest, CtrlCLeavesTheLoggerAtTheCommandSpeed) {
   LoggerSimulator sim({"--igc", flight_, "--stall-after", "1000"});
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
+  for (const std::string more : {"", "", "--by-sector --keep-partial"}) {
+    SCOPED_TRACE(more);
     const auto started = std::chrono::steady_clock::now();
-    tv::test::ChildProgram tavrel("/bin/sh",
-                                  {"-c", "XDG_DATA_HOME='" + data_ + "' exec " TAVREL_EXE " " +
-                                             Download(sim.device(), "stopped.igc") + " 2>&1"});
+    tv::test::ChildProgram tavrel(
+        "/bin/sh", {"-c", "XDG_DATA_HOME='" + data_ + "' exec " TAVREL_EXE " " +
+                              Download(sim.device(), "stopped.igc", more) + " 2>&1"});
     // The logger falls silent inside the log: the download waits for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ::kill(tavrel.pid, SIGINT);
@@ -282,6 +283,9 @@ TEST_F(DownloadTest, BadArgumentsGiveOneLine) {
        ".gpx)"},
       {"download skytraq --device " + dir_.file("nothing") + " --out " + dir_.file("a.igc"),
        "tavrel: " + dir_.file("nothing") + ": cannot open the serial port"},
+      // A file that cannot be written is refused before the logger is asked.
+      {"download skytraq --device " + dir_.file("nothing") + " --out " + dir_.file("no/a.igc"),
+       "tavrel: cannot write '" + dir_.file("no/a.igc") + "': no such file or directory"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args);

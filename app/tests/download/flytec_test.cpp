@@ -258,8 +258,7 @@ TEST_F(FlytecTest, AFloodOrAHeldLineEndsTheCommandInTime) {
   };
   const Case cases[] = {
       {true, false,
-       "the flight list is longer than it can be: the instrument sent more than 100 flights and "
-       "did not stop"},
+       "the flight list is longer than it can be: the instrument did not stop sending"},
       {false, true, "cannot read the flight list"},
   };
   for (const Case& c : cases) {

@@ -56,8 +56,7 @@ bool AnswerWhole(TvControl* c, const std::string& what, const std::string& came,
       *error = what + " was cut: the instrument stopped inside its answer after " + came;
       return false;
     case VARIOPORT_ANSWER_OVER_CAP:
-      *error = what + " is longer than it can be: the instrument sent more than " + came +
-               " and did not stop";
+      *error = what + " is longer than it can be: the instrument did not stop sending";
       return false;
     default:
       *error = what + ": the control told an unknown answer state " + std::to_string(state);

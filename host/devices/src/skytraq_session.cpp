@@ -67,6 +67,7 @@ bool Connect(TvControl* c, const SkyTraqRequest& request, std::FILE* notes, std:
   if (!Identify(c, &id, error)) return Close(c), false;
   if (id == LOGGERLINK_DEVICE_ID) return true;
   Close(c);
+  if (CancelRequested()) return *error = "interrupted", false;
   if (id != LOGGERLINK_NO_FRAME && id != LOGGERLINK_NO_REPLY) {
     return *error = Failure("identify failed", id), false;  // it answered, and refused
   }
@@ -167,10 +168,10 @@ bool Transfer(TvControl* c, const SkyTraqRequest& request, const DownloadProgres
                                 : d->sectorsAsked;
   if (d->sectorsWhole < reachable) {
     d->cut = !d->points.empty();
-    *error = "download failed: the logger stopped answering after sector " +
-             std::to_string(d->sectorsWhole) + " of " + std::to_string(reachable) + ": sector " +
-             std::to_string(d->sectorsWhole + 1) + " is cut, " + std::to_string(d->points.size()) +
-             " points were read";
+    *error = "download failed: the logger stopped after " + std::to_string(d->sectorsWhole) +
+             " of " + std::to_string(reachable) + " sectors: sector " +
+             std::to_string(d->sectorsWhole + 1) + " did not come whole, " +
+             std::to_string(d->points.size()) + " points were read";
     return false;
   }
   return true;

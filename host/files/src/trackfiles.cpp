@@ -1,6 +1,7 @@
 #include "host/files/trackfiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -190,12 +191,31 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+namespace {
+
+// A new file can be made at `path`: its folder exists and takes new files.
+// Else false with errno saying why.
+bool FolderTakesNewFile(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
 bool IsWritable(const std::string& path, std::string* error) {
   const TrackFormat* f = FormatOf(path);
   struct stat st;  // what stands at path now, following links: only a file is replaced
+  errno = 0;
   if (f && f->write && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     *error =
         "cannot write '" + path + "': " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+    return false;
+  }
+  if (f && f->write && errno == ENOENT && !FolderTakesNewFile(path)) {
+    *error = "cannot write '" + path + "': " + WriteFailureReason(errno);
     return false;
   }
   if (f && f->write) return true;

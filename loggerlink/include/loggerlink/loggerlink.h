@@ -28,8 +28,9 @@
  *   16 long getSectorsWhole()  of those, the sectors from the first on that
  *      arrived whole and went to the decoder: all of them for a download()
  *      whose image passed its checksum, else 0; for downloadSectorBySector()
- *      the sectors before the first one the logger cut short, refused or
- *      could not be asked for. A cut sector's points that decoded are kept,
+ *      the sectors before the first one the logger cut short (silence, or
+ *      its end marker before 4096 data bytes), refused or could not be
+ *      asked for. A cut sector's points that decoded are kept,
  *      but the sector is not counted; fewer whole than asked sectors means
  *      the points are not the whole log
  * Result codes (LOGGERLINK_NO_FRAME and the others below): -1 no frame,
