@@ -93,10 +93,17 @@ void FlytecSim::Receive() {
     if (holding) held_.fetch_add(1);
     if (!understood) {
       heard_.clear();
+      unfinished_ = 0;
       continue;
     }
     heard_.push_back(static_cast<char>(c));
-    if (heard_.size() > kMaxSentence) heard_.clear();
+    unfinished_ = c == '\n' ? 0 : unfinished_ + 1;
+    // A sentence longer than any the instrument knows is noise; whole
+    // sentences heard before it wait for their answers.
+    if (unfinished_ > kMaxSentence) {
+      heard_.resize(heard_.size() - unfinished_);
+      unfinished_ = 0;
+    }
   }
 }
 

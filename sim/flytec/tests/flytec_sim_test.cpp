@@ -123,6 +123,27 @@ TEST(FlytecSim, HostsXoffHoldsTheAnswer) {
   EXPECT_EQ(igc, got);
 }
 
+// A host that sends many sentences while the instrument is still answering
+// the first: each is heard and stored, in order.
+TEST(FlytecSim, HearsEverySentenceOfAQuickSeries) {
+  Served served(SimConfig{});
+  Port port(served.device());
+  constexpr int kSentences = 20;
+  std::string all;
+  for (int i = 0; i < kSentences; ++i) {
+    char body[64];
+    std::snprintf(body, sizeof body, "PBRWPR,4730.123,N,00812.345,E,,UP%03d            ,1234", i);
+    all += WithChecksum(body) + "\r\n";
+  }
+  port.Send(all);
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (served.sim().Uploads().size() < kSentences && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(served.sim().Uploads().size(), size_t{kSentences});
+  EXPECT_NE(served.sim().Uploads().back().sentence.find("UP019"), std::string::npos);
+}
+
 TEST(FlytecSim, BusyInstrumentHoldsTheHostsOutput) {
   SimConfig config;
   config.misbehave.busyMs = 400;

@@ -100,7 +100,8 @@ class FlytecSim {
   bool paced_;
   mutable std::mutex mutex_;  // guards instrument_ against the getters
   sim::PtyDevice pty_;
-  std::string heard_;            // received bytes not yet a whole sentence
+  std::string heard_;            // received sentences not yet answered
+  size_t unfinished_ = 0;        // bytes of heard_ after its last line feed
   bool hostHolds_ = false;       // the host sent XOFF
   int64_t holdingSinceNs_ = -1;  // the instrument holds the host since then
   std::atomic<int64_t> held_{0};
