@@ -3,19 +3,15 @@
 // failures a logger can cause, each a one-line message within 30 seconds
 // and no file.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim_process.h"
 #include "skytraq_sim/log_encode.h"
-#include "tv/child_program.h"
 #include "tv/testsupport.h"
 
 namespace tavrel::test {
@@ -24,6 +20,8 @@ namespace {
 constexpr int kFixes = 30;
 // A failed download ends within this many seconds.
 constexpr double kFailureSeconds = 30;
+// Ctrl-C comes this long after tavrel started: inside the download.
+constexpr int kInterruptAfterMs = 1500;
 
 // kFixes fixes, one a second from 10:00:00 UTC on 2026-07-14.
 std::string FlightIgc() {
@@ -244,21 +242,14 @@ TEST_F(DownloadTest, CtrlCLeavesTheLoggerAtTheCommandSpeed) {
   LoggerSimulator sim({"--igc", flight_, "--stall-after", "1000"});
   for (const std::string more : {"", "", "--by-sector --keep-partial"}) {
     SCOPED_TRACE(more);
-    const auto started = std::chrono::steady_clock::now();
-    tv::test::ChildProgram tavrel(
-        "/bin/sh", {"-c", "XDG_DATA_HOME='" + data_ + "' exec " TAVREL_EXE " " +
-                              Download(sim.device(), "stopped.igc", more) + " 2>&1"});
     // The logger falls silent inside the log: the download waits for it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ::kill(tavrel.pid, SIGINT);
-    EXPECT_EQ(tavrel.Wait(kFailureSeconds * 1000), 130);
-    std::string err, line;
-    while (!(line = tavrel.Line()).empty()) err += line;
-    EXPECT_EQ(LastLine(err), "tavrel: interrupted");
-    EXPECT_EQ(err.find("asking it back"), std::string::npos) << err;
+    const RunResult r =
+        TavrelInterrupted(Download(sim.device(), "stopped.igc", more), data_, kInterruptAfterMs);
+    EXPECT_EQ(r.status, 130);
+    EXPECT_EQ(LastLine(r.out), "tavrel: interrupted");
+    EXPECT_EQ(r.out.find("asking it back"), std::string::npos) << r.out;
     EXPECT_FALSE(Exists(dir_.file("stopped.igc")));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-              kFailureSeconds);
+    EXPECT_LT(r.seconds, kFailureSeconds);
   }
 }
 

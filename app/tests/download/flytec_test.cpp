@@ -4,7 +4,6 @@
 // a silent or absent instrument, each a one-line message within 15 seconds
 // and no file.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -18,7 +17,6 @@
 #include "flytec_sim/flytec_sim.h"
 #include "sim_process.h"
 #include "sim_pty/served.h"
-#include "tv/child_program.h"
 #include "tv/testsupport.h"
 
 namespace tavrel::test {
@@ -28,6 +26,8 @@ using flytec_sim::SimConfig;
 
 // A failure ends within this many seconds.
 constexpr double kFailureSeconds = 15;
+// Ctrl-C comes this long after tavrel started: inside the transfer.
+constexpr int kInterruptAfterMs = 1500;
 
 // `n` fixes a second apart from `startSecond` UTC on the day of `dateLine`,
 // crossing midnight when they run past it.
@@ -285,20 +285,12 @@ TEST_F(FlytecTest, CtrlCEndsADownloadAndRemovesItsTemporaryFile) {
   Instrument instrument(std::move(config));
   const std::string tmp = dir_.file("tmp");
   ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
-  const auto started = std::chrono::steady_clock::now();
-  tv::test::ChildProgram tavrel(
-      "/bin/sh",
-      {"-c", "TMPDIR='" + tmp + "' XDG_DATA_HOME='" + data_ +
-                 "' exec " TAVREL_EXE " download flytec --device " + instrument.device() +
-                 " --flight 0 --out " + dir_.file("f.igc") + " 2>&1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ::kill(tavrel.pid, SIGINT);
-  EXPECT_EQ(tavrel.Wait(static_cast<int>(kFailureSeconds * 1000)), 130);
-  std::string err, line;
-  while (!(line = tavrel.Line()).empty()) err += line;
-  EXPECT_EQ(LastLine(err), "tavrel: interrupted");
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-            kFailureSeconds);
+  const RunResult r = TavrelInterrupted(
+      "download flytec --device " + instrument.device() + " --flight 0 --out " + dir_.file("f.igc"),
+      data_, kInterruptAfterMs, tmp);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_EQ(LastLine(r.out), "tavrel: interrupted");
+  EXPECT_LT(r.seconds, kFailureSeconds);
   EXPECT_FALSE(Exists(dir_.file("f.igc")));
   EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary file is left";
 }

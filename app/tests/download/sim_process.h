@@ -4,9 +4,12 @@
 #define TAVREL_TESTS_SIM_PROCESS_H
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tavrel_run.h"
@@ -42,6 +45,26 @@ inline RunResult Tavrel(const std::string& args, const std::string& dataHome) {
   o.dataHome = dataHome;
   o.errApart = true;
   return Tavrel(args, o);
+}
+
+// tavrel run as `Tavrel` runs it (standard error with standard output),
+// with $TMPDIR at `tmp` when one is given, and sent SIGINT, as Ctrl-C does,
+// `afterMs` milliseconds after it started. A run that has not ended 30 s
+// after that is killed and gets status -1.
+inline RunResult TavrelInterrupted(const std::string& args, const std::string& dataHome,
+                                   int afterMs, const std::string& tmp = "") {
+  constexpr int kEndMs = 30000;
+  const auto started = std::chrono::steady_clock::now();
+  tv::test::ChildProgram tavrel(
+      "/bin/sh", {"-c", (tmp.empty() ? "" : "TMPDIR='" + tmp + "' ") + "XDG_DATA_HOME='" +
+                            dataHome + "' exec " TAVREL_EXE " " + args + " 2>&1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+  ::kill(tavrel.pid, SIGINT);
+  RunResult r;
+  r.status = tavrel.Wait(kEndMs);
+  for (std::string line; !(line = tavrel.Line()).empty();) r.out += line;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return r;
 }
 
 // The last line of a text (without its line feed).
