@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "log_decode.h"
 #include "skytraq_sim/log_format.h"
 #include "skytraq_sim/logger_model.h"
 #include "tv/testsupport.h"
@@ -74,11 +73,11 @@ TEST(SimOptions, LogFromADumpOrAFlight) {
   ASSERT_EQ(m.image().size(), static_cast<size_t>(skytraq_sim::kSectorBytes));
   EXPECT_EQ(m.image()[2188], 0xFF);
 
+  // The flight's fixes as records from the first byte (the library's decoder
+  // reads them back in Loggerlink's tests).
   ASSERT_TRUE(ParseOptions({"--igc", flight}, &c, &error)) << error;
-  tv::loggerlink::DecodedLog log;
-  tv::loggerlink::DecodeImage(
-      c.image.data(), static_cast<int32_t>(c.image.size() / tv::loggerlink::kSectorSize), log);
-  EXPECT_EQ(log.points.size(), 424u);
+  ASSERT_EQ(c.image.size() % skytraq_sim::kSectorBytes, 0u);
+  EXPECT_EQ(c.image[0] >> 4, skytraq_sim::kFullKind);
 }
 
 }  // namespace
