@@ -4,10 +4,10 @@
 // the record reader alone.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "ecef_geodetic.h"
+#include "glide_fixes.h"
 #include "log_decode.h"
 #include "skytraq_sim/log_encode.h"
 
@@ -17,20 +17,11 @@ using tv::loggerlink::DecodedLog;
 using tv::loggerlink::kSectorSize;
 
 constexpr int32_t kSectors = 64;
-constexpr double kMetresPerDegree = 111320.0;
 
-// A glide at 12 m/s with a slow turn, one fix a second, filling the log.
+// The glide filling the log.
 std::vector<uint8_t> FlightImage() {
-  std::vector<skytraq_sim::Fix> fixes;
   const int32_t n = kSectors * (1 + (kSectorSize - 18) / 8);
-  double lat = 47.0, lon = 11.0;
-  for (int32_t i = 0; i < n; ++i) {
-    const double heading = i * 0.001;
-    lat += 12.0 * std::cos(heading) / kMetresPerDegree;
-    lon += 12.0 * std::sin(heading) / (kMetresPerDegree * 0.68);
-    fixes.push_back({lat, lon, 2000.0 - i * 0.05, 1625300000 + i});
-  }
-  auto image = skytraq_sim::EncodeLog(fixes);
+  auto image = skytraq_sim::EncodeLog(bench_loggerlink::GlideFixes(n, 0.05));
   image.resize(static_cast<size_t>(kSectors) * kSectorSize, 0xFF);
   return image;
 }

@@ -8,13 +8,13 @@
 // set beside bench_decode's BM_DecodeImage, and "decode_ms" its time.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <vector>
 
 #include "component/host.h"
 #include "control/loggerlink_ctrl.h"
+#include "glide_fixes.h"
 #include "loggerlink/loggerlink.h"
 #include "skytraq_logger.h"
 #include "skytraq_sim/log_encode.h"
@@ -37,19 +37,10 @@ double ThreadSeconds() {
 
 constexpr int16_t kPort = 1;
 constexpr int32_t kRecords = 360000;
-constexpr double kMetresPerDegree = 111320.0;
 
-// A glide at 12 m/s with a slow turn, one fix a second.
+// The glide of kRecords fixes.
 std::vector<uint8_t> FlightImage() {
-  std::vector<skytraq_sim::Fix> fixes;
-  double lat = 47.0, lon = 11.0;
-  for (int32_t i = 0; i < kRecords; ++i) {
-    const double heading = i * 0.001;
-    lat += 12.0 * std::cos(heading) / kMetresPerDegree;
-    lon += 12.0 * std::sin(heading) / (kMetresPerDegree * 0.68);
-    fixes.push_back({lat, lon, 2000.0 - i * 0.0005, 1625300000 + i});
-  }
-  return skytraq_sim::EncodeLog(fixes);
+  return skytraq_sim::EncodeLog(bench_loggerlink::GlideFixes(kRecords, 0.0005));
 }
 
 // The logger model at the far end of a fake line: every frame the host

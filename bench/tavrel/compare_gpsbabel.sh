@@ -54,24 +54,8 @@ same_points() {  # same_points WHAT A B
   fi
 }
 
-# measure COMMAND...: the best of $runs runs; sets wall and cpu (seconds)
-# and mb (peak resident memory, MB).
-measure() {
-  wall=""
-  for ((i = 0; i < runs; i++)); do
-    if ! /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/err"; then
-      echo "failed: $*" >&2
-      cat "$work/err" >&2
-      exit 1
-    fi
-    read -r w u s m <"$work/time"
-    if [ -z "$wall" ] || awk "BEGIN { exit !($w < $wall) }"; then
-      wall=$w
-      cpu=$(awk "BEGIN { c = $u + $s; print c < 0.01 ? 0.01 : c }")  # time's resolution
-      mb=$(awk "BEGIN { printf \"%.0f\", $m / 1024 }")
-    fi
-  done
-}
+# measure COMMAND...: the best of $runs runs (wall, cpu, mb).
+source "$(dirname "${BASH_SOURCE[0]}")/best_of.sh"
 
 row() {  # row TASK: the last measure against gpsbabel's kept one
   printf '%-22s %7.2f s (%5.2f s) %5s MB   %7.2f s (%5.2f s) %5s MB   %5.1fx (%5.1fx)\n' "$1" \

@@ -28,35 +28,22 @@ fi
 "$build/bin/flightgen" --fixes "$fixes" >"$work/x.igc"
 "$build/bin/tavrel" convert "$work/x.igc" "$work/x.gpx" >/dev/null
 
-# measure NAME COMMAND...: prints the best wall time of $runs runs, with
-# that run's CPU time and peak memory; keeps the wall time in $wall.
-measure() {
-  local name=$1 best="" cpu="" mb=""
+source "$(dirname "${BASH_SOURCE[0]}")/best_of.sh"
+# show NAME COMMAND...: measures the command and prints its best run.
+show() {
+  local name=$1
   shift
-  for ((i = 0; i < runs; i++)); do
-    if ! /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/err"; then
-      echo "failed: $*" >&2
-      cat "$work/err" >&2
-      exit 1
-    fi
-    read -r w u s m <"$work/time"
-    if [ -z "$best" ] || awk "BEGIN { exit !($w < $best) }"; then
-      best=$w
-      cpu=$(awk "BEGIN { print $u + $s }")
-      mb=$(awk "BEGIN { printf \"%.0f\", $m / 1024 }")
-    fi
-  done
-  wall=$best
-  printf '%-28s %6.2f s  (CPU %5.2f s)  %4s MB\n' "$name" "$best" "$cpu" "$mb"
+  measure "$@"
+  printf '%-28s %6.2f s  (CPU %5.2f s)  %4s MB\n' "$name" "$wall" "$cpu" "$mb"
 }
 
 echo "$fixes fixes, $(du -m "$work/x.gpx" | cut -f1) MB of GPX; best of $runs runs"
 echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
-measure "xmllint --stream --noout" xmllint --stream --noout "$work/x.gpx"
+show "xmllint --stream --noout" xmllint --stream --noout "$work/x.gpx"
 xmllint_wall=$wall
-measure "bare SAX2 push parse" "$build/bin/gpx_read_loop" sax "$work/x.gpx"
+show "bare SAX2 push parse" "$build/bin/gpx_read_loop" sax "$work/x.gpx"
 sax_wall=$wall
-measure "tavrel info" "$build/bin/tavrel" info "$work/x.gpx"
+show "tavrel info" "$build/bin/tavrel" info "$work/x.gpx"
 echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 awk "BEGIN { printf \"tavrel info / xmllint --stream: %.2f (target at most 1)\n\", $wall / $xmllint_wall;
              printf \"tavrel info / bare SAX2 parse:  %.2f (target at most 1.5)\n\", $wall / $sax_wall }"
