@@ -84,8 +84,8 @@ int DownloadSkyTraq(tavrel::Args args) {
   tavrel::DownloadProgress progress(stderr);
   tavrel::SkyTraqDownload download;
   if (!tavrel::DownloadSkyTraq(control.get(), request, progress, stderr, &download, &error)) {
-    if (download.interrupted) return tavrel::Ended(true, error);
-    if (!download.cut) {
+    if (download.end.interrupted) return tavrel::Ended(true, error);
+    if (!download.end.cut) {
       return tavrel::Fail(keep ? error + "; nothing was read that could be kept" : error);
     }
     return tavrel::FailKeeping(error, keep, out, kDevice, download.points,

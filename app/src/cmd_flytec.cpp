@@ -17,6 +17,7 @@
 #include "option_numbers.h"
 #include "port_option.h"
 #include "trackvault/trackvault.h"
+#include "tv/platform.h"
 #include "varioport/varioport.h"
 
 namespace tavrel {
@@ -59,11 +60,11 @@ int ListFlights(const SerialPortOption& port) {
   const DeviceInterrupts interrupts;
   std::string error;
   tv::component::ControlRef control = Connect(port, &error);
-  if (!control) return Ended(CancelRequested(), error);
+  if (!control) return Ended(PlatformCancelRequested() != 0, error);
   std::vector<FlytecFlight> flights;
   TransferEnd end;
   const bool listed = ListFlytecFlights(control.get(), &flights, &end, &error);
-  CloseFlytec(control.get());
+  ClosePort(control.get());
   if (!listed) return Ended(end.interrupted, port.where + ": " + error);
   if (flights.empty()) std::fprintf(stderr, "tavrel: the instrument holds no flights\n");
   for (const FlytecFlight& f : flights) std::printf("%s\n", FlightLine(f).c_str());
@@ -75,13 +76,13 @@ int DownloadFlight(const SerialPortOption& port, int32_t flight, const std::stri
   const DeviceInterrupts interrupts;
   std::string error;
   tv::component::ControlRef control = Connect(port, &error);
-  if (!control) return Ended(CancelRequested(), error);
+  if (!control) return Ended(PlatformCancelRequested() != 0, error);
   DownloadProgress progress(stderr);
   std::vector<FlightPoint> fixes;
   TransferEnd end;
   const bool downloaded =
       DownloadFlytecFlight(control.get(), flight, progress, &fixes, &end, &error);
-  CloseFlytec(control.get());
+  ClosePort(control.get());
   if (end.cut) {
     return FailKeeping(port.where + ": " + error, keep, out, kDevice, fixes, {}, kUnit,
                        TVTK_KIND_TRACKS);
@@ -101,11 +102,11 @@ int DownloadWaypoints(const SerialPortOption& port, const std::string& out, bool
   const DeviceInterrupts interrupts;
   std::string error;
   tv::component::ControlRef control = Connect(port, &error);
-  if (!control) return Ended(CancelRequested(), error);
+  if (!control) return Ended(PlatformCancelRequested() != 0, error);
   std::vector<WaypointRecord> waypoints;
   TransferEnd end;
   const bool read = DownloadFlytecWaypoints(control.get(), &waypoints, &end, &error);
-  CloseFlytec(control.get());
+  ClosePort(control.get());
   if (end.cut) {
     return FailKeeping(port.where + ": " + error, keep, out, kDevice, {}, waypoints, kUnit,
                        TVTK_KIND_WAYPOINTS);
@@ -132,10 +133,10 @@ int Upload(const Args& given) {
   if (waypoints.empty()) return Fail("'" + file + "' holds no waypoints");
   const DeviceInterrupts interrupts;
   tv::component::ControlRef control = Connect(port, &error);
-  if (!control) return Ended(CancelRequested(), error);
+  if (!control) return Ended(PlatformCancelRequested() != 0, error);
   int32_t sent = 0;
   const bool uploaded = UploadFlytecWaypoints(control.get(), waypoints, &sent, &error);
-  CloseFlytec(control.get());
+  ClosePort(control.get());
   if (!uploaded) {
     return Ended(error == "interrupted",
                  port.where + ": " + error + " (" + std::to_string(sent) + " sent)");

@@ -70,12 +70,9 @@ bool ControlPoints(TvControl* c, std::vector<FlightPoint>* points, std::string* 
   return true;
 }
 
-bool CancelRequested() {
-  return PlatformCancelRequested() != 0;
-}
-
-void ClearCancel() {
-  PlatformClearCancel();
+void ClosePort(TvControl* c) {
+  std::string ignored;
+  CallMethod(c, "ClosePort", {}, nullptr, &ignored);
 }
 
 }  // namespace tavrel

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/devices/control_call.h"
+#include "tv/platform.h"
 #include "varioport/varioport.h"
 
 namespace tavrel {
@@ -40,7 +41,7 @@ std::string Trimmed(std::string text) {
 // and `came` what of it arrived ("2598 fixes").
 bool AnswerWhole(TvControl* c, const std::string& what, const std::string& came, TransferEnd* end,
                  std::string* error) {
-  if (CancelRequested()) {
+  if (PlatformCancelRequested()) {
     end->interrupted = true;
     return *error = "interrupted", false;
   }
@@ -73,13 +74,8 @@ bool OpenFlytec(TvControl* c, int16_t port, std::string* error) {
   bool ok = false;
   const int32_t id = CallLong(c, "GetDeviceID", error, &ok);
   if (ok && id == 0) *error = "no answer from the instrument";
-  if (!ok || id == 0) CloseFlytec(c);
+  if (!ok || id == 0) ClosePort(c);
   return ok && id != 0;
-}
-
-void CloseFlytec(TvControl* c) {
-  std::string ignored;
-  CallMethod(c, "ClosePort", {}, nullptr, &ignored);
 }
 
 bool ListFlytecFlights(TvControl* c, std::vector<FlytecFlight>* flights, TransferEnd* end,
@@ -91,7 +87,6 @@ bool ListFlytecFlights(TvControl* c, std::vector<FlytecFlight>* flights, Transfe
   bool ok = false;
   const int32_t count = CallLong(c, "getFlightCount", error, &ok);
   if (!ok) return false;
-  flights->clear();
   for (int32_t no = 0; no < count; ++no) {
     int16_t f[9] = {};
     Variant r;
@@ -195,7 +190,7 @@ bool UploadFlytecWaypoints(TvControl* c, const std::vector<WaypointRecord>& wayp
     OleStrFree(comment);
     if (!made) return *error = "out of memory", false;
     if (!called) return false;
-    if (CancelRequested()) return *error = "interrupted", false;
+    if (PlatformCancelRequested()) return *error = "interrupted", false;
     if (!written) return *error = "cannot send the waypoint '" + w.id + "'", false;
     ++*sent;
   }

@@ -6,6 +6,7 @@
 #include "host/devices/control_call.h"
 #include "host/files/store_text.h"
 #include "loggerlink/loggerlink.h"
+#include "tv/platform.h"
 
 namespace tavrel {
 namespace {
@@ -37,11 +38,6 @@ bool Open(TvControl* c, const SkyTraqRequest& request, int32_t baud, std::string
   return true;
 }
 
-void Close(TvControl* c) {
-  std::string ignored;
-  CallMethod(c, "ClosePort", {}, nullptr, &ignored);
-}
-
 // Asks a logger at an unknown speed back to the command speed; the port
 // must be closed, as ResetBaudrate opens it itself.
 bool ResetBaudrate(TvControl* c, const SkyTraqRequest& request) {
@@ -51,10 +47,13 @@ bool ResetBaudrate(TvControl* c, const SkyTraqRequest& request) {
          answered.AsBool();
 }
 
-// GetDeviceID; *id gets its answer.
-bool Identify(TvControl* c, int32_t* id, std::string* error) {
+// Opens the port and asks the logger to identify itself; *id gets its
+// answer. The port stays open only when the logger answered as one.
+bool OpenAndIdentify(TvControl* c, const SkyTraqRequest& request, int32_t* id, std::string* error) {
+  if (!Open(c, request, request.baud, error)) return false;
   bool ok = false;
   *id = CallLong(c, "GetDeviceID", error, &ok);
+  if (!ok || *id != LOGGERLINK_DEVICE_ID) ClosePort(c);
   return ok;
 }
 
@@ -63,11 +62,9 @@ bool Identify(TvControl* c, int32_t* id, std::string* error) {
 // was cut off, so it is asked back once and identified again.
 bool Connect(TvControl* c, const SkyTraqRequest& request, std::FILE* notes, std::string* error) {
   int32_t id = 0;
-  if (!Open(c, request, request.baud, error)) return false;
-  if (!Identify(c, &id, error)) return Close(c), false;
+  if (!OpenAndIdentify(c, request, &id, error)) return false;
   if (id == LOGGERLINK_DEVICE_ID) return true;
-  Close(c);
-  if (CancelRequested()) return *error = "interrupted", false;
+  if (PlatformCancelRequested()) return *error = "interrupted", false;
   if (id != LOGGERLINK_NO_FRAME && id != LOGGERLINK_NO_REPLY) {
     return *error = Failure("identify failed", id), false;  // it answered, and refused
   }
@@ -76,10 +73,8 @@ bool Connect(TvControl* c, const SkyTraqRequest& request, std::FILE* notes, std:
                "(ResetBaudrate) and trying again\n",
                LOGGERLINK_COMMAND_BAUD);
   ResetBaudrate(c, request);
-  if (!Open(c, request, request.baud, error)) return false;
-  if (!Identify(c, &id, error)) return Close(c), false;
+  if (!OpenAndIdentify(c, request, &id, error)) return false;
   if (id == LOGGERLINK_DEVICE_ID) return true;
-  Close(c);
   *error = Failure("identify failed", id) + " (the logger may be at another speed)";
   return false;
 }
@@ -167,7 +162,7 @@ bool Transfer(TvControl* c, const SkyTraqRequest& request, const DownloadProgres
                                 ? std::min<int32_t>(d->sectorsAsked, LOGGERLINK_ADDRESSABLE_SECTORS)
                                 : d->sectorsAsked;
   if (d->sectorsWhole < reachable) {
-    d->cut = !d->points.empty();
+    d->end.cut = !d->points.empty();
     *error = "download failed: the logger stopped after " + std::to_string(d->sectorsWhole) +
              " of " + std::to_string(reachable) + " sectors: sector " +
              std::to_string(d->sectorsWhole + 1) + " did not come whole, " +
@@ -195,14 +190,14 @@ bool DownloadSkyTraq(TvControl* c, const SkyTraqRequest& request, DownloadProgre
   if (ok) {
     ok = Transfer(c, request, progress, d, error);
     progress.Finish();
-    Close(c);
+    ClosePort(c);
   }
   ControlUnadvise(c, cookie);
-  if (CancelRequested()) {
+  if (PlatformCancelRequested()) {
     // The download may have left the logger at its download speed: it is
     // asked back to the command speed while the link still answers.
-    d->interrupted = true;
-    ClearCancel();
+    d->end.interrupted = true;
+    PlatformClearCancel();
     if (request.baud != LOGGERLINK_COMMAND_BAUD) ResetBaudrate(c, request);
     *error = "interrupted";
     return false;
@@ -225,7 +220,7 @@ bool EraseSkyTraqLog(TvControl* c, const SkyTraqRequest& request, std::string* e
   if (!Open(c, request, LOGGERLINK_COMMAND_BAUD, error)) return false;
   bool ok = false;
   const int32_t erased = CallLong(c, "eraseTrackData", error, &ok);
-  Close(c);
+  ClosePort(c);
   if (ok && erased != 0) *error = Failure("erasing the log failed", erased);
   return ok && erased == 0;
 }

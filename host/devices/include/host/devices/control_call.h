@@ -33,11 +33,18 @@ OleStr OleStrFromUtf8(const std::string& utf8);
 // segment 1.
 bool ControlPoints(TvControl* control, std::vector<FlightPoint>* points, std::string* error);
 
-// The host's cancel request (Ctrl-C, a Cancel button) ended the last call.
-bool CancelRequested();
-// Forgets a cancel request, so that the calls that put a device back in
-// order run.
-void ClearCancel();
+// How a device transfer ended, beside the one-line reason of a failure.
+struct TransferEnd {
+  // The device stopped inside its answer: what came before is kept and the
+  // call failed.
+  bool cut = false;
+  // The host's cancel request (Ctrl-C, a Cancel button) ended the transfer.
+  bool interrupted = false;
+};
+
+// ClosePort of a device control (its answer says only whether a port was
+// open).
+void ClosePort(TvControl* control);
 
 }  // namespace tavrel
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "component/component.h"
+#include "host/devices/control_call.h"
 #include "host/devices/download_progress.h"
 #include "host/files/flight_point.h"
 #include "host/files/store_download.h"
@@ -23,21 +24,10 @@ struct FlytecFlight {
   int16_t first[3], second[3];  // the entry's two times: hours, minutes, seconds
 };
 
-// How a transfer ended, beside the one-line reason of a failure.
-struct TransferEnd {
-  // The instrument stopped inside its answer: what came before is kept and
-  // the call failed.
-  bool cut = false;
-  // The host's cancel request ended the transfer.
-  bool interrupted = false;
-};
-
 // Opens port `port` and asks the instrument to identify itself: false with
 // a one-line reason when the port cannot be opened or nothing answers (the
-// port is then closed again).
+// port is then closed again). ClosePort (control_call.h) closes it.
 bool OpenFlytec(TvControl* control, int16_t port, std::string* error);
-// Closes the port.
-void CloseFlytec(TvControl* control);
 
 // Reads the flight list. A list the instrument cut or overfilled is a
 // failure, *flights holding the entries that came.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "component/component.h"
+#include "host/devices/control_call.h"
 #include "host/devices/download_progress.h"
 #include "host/files/flight_point.h"
 #include "host/files/store_download.h"
@@ -31,12 +32,10 @@ struct SkyTraqDownload {
   int32_t logSectors = 0;                        // sectors the log status reports in use
   int32_t sectorsAsked = 0;                      // sectors the download asked for
   int32_t sectorsWhole = 0;                      // sectors read whole
-  // The logger fell silent inside the download: `points` hold what was read
-  // before, and the download failed.
-  bool cut = false;
-  // The host's cancel request ended the download; the logger was asked back
-  // to its command speed.
-  bool interrupted = false;
+  // Cut: the logger stopped inside a sector, `points` hold what was read
+  // before. Interrupted: the logger was then asked back to its command
+  // speed.
+  TransferEnd end;
 };
 
 // Opens the port, identifies the logger (when it does not answer at the
