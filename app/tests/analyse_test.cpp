@@ -193,7 +193,7 @@ TEST(TavrelAnalyseTest, PicturesOfAnyFileNameAndUnwritablePictures) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(tv::test::ReadFile(svg).find("a&amp;b\xEF\xBF\xBD.igc: altitude over time"),
             std::string::npos);
-  EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0) << "well-formed";
+  EXPECT_TRUE(tavrel::test::WellFormed(svg));
   EXPECT_EQ(tavrel::test::ReadPng(png).width, 1000);
   // Pictures are written as every file is: into a replacement put in place
   // when whole, so a FIFO is refused instead of blocking, and a link keeps

@@ -18,12 +18,9 @@ using tavrel::test::kSample;
 using tavrel::test::RunResult;
 using tavrel::test::ShellQuoted;
 using tavrel::test::Tavrel;
+using tavrel::test::WellFormed;
 using tv::test::ReadFile;
 using tv::test::TempDir;
-
-bool WellFormed(const std::string& path) {
-  return std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str()) == 0;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;

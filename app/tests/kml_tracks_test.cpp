@@ -19,12 +19,9 @@ using tavrel::test::FailedWithOneLine;
 using tavrel::test::kSample;
 using tavrel::test::RunResult;
 using tavrel::test::Tavrel;
+using tavrel::test::WellFormed;
 using tv::test::ReadFile;
 using tv::test::TempDir;
-
-bool WellFormed(const std::string& path) {
-  return std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str()) == 0;
-}
 
 // The texts of every <tag> element in text[from, to), in order.
 std::vector<std::string> Texts(const std::string& text, const std::string& tag, size_t from = 0,

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -78,6 +79,11 @@ inline std::string ShellQuoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
+}
+
+// xmllint, an independent reader, finds the file well-formed XML.
+inline bool WellFormed(const std::string& path) {
+  return std::system(("xmllint --noout " + ShellQuoted(path) + " 2>/dev/null").c_str()) == 0;
 }
 
 // The lines of a text, without their line ends.

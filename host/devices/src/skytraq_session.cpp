@@ -148,14 +148,16 @@ bool Transfer(TvControl* c, const SkyTraqRequest& request, const DownloadProgres
 
   const int32_t result =
       CallLong(c, request.bySector ? "downloadSectorBySector" : "download", error, &ok);
-  if (!ok || !ReadSectors(c, d, error) || !ControlPoints(c, &d->points, error) ||
-      !ReadPointsOfInterest(c, d->points, &d->pointsOfInterest, error)) {
-    return false;
-  }
+  if (!ok || !ReadSectors(c, d, error)) return false;
   if (result == LOGGERLINK_NO_FRAME && !request.bySector) {
     return *error = OneTransferFailure(progress, request.baud), false;
   }
   if (result < 0) return *error = Failure("download failed", result), false;
+  // The points of a download that failed are the last good download's.
+  if (!ControlPoints(c, &d->points, error) ||
+      !ReadPointsOfInterest(c, d->points, &d->pointsOfInterest, error)) {
+    return false;
+  }
   // A sector request names its sector in one byte: the sectors past those
   // are left out by design, and SectorNote says so.
   const int32_t reachable = request.bySector
