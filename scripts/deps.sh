@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libpng-dev libcairo2-dev fonts-dejavu-core
           libxml2-dev libxml2-utils libproj-dev proj-bin tzdata gpsbabel time
-          clang-format libstb-dev jq)
+          clang-format libstb-dev jq libgeographiclib-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
