@@ -18,11 +18,11 @@
 
 #include "command.h"
 #include "host/analysis/analyse_report.h"
-#include "host/analysis/ordered_jobs.h"
 #include "host/files/output_file.h"
 #include "host/pictures/analyse_chart.h"
 #include "host/text/json_text.h"
 #include "host/text/report_text.h"
+#include "json_lines.h"
 #include "option_numbers.h"
 #include "soarscope/soarscope.h"
 
@@ -59,15 +59,7 @@ bool ParseInt(const std::string& text, long min, long max, int32_t* out) {
 bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   std::string track = tavrel::TakeOption(args, "--track");
   std::string segment = tavrel::TakeOption(args, "--segment");
-  std::string jobs = tavrel::TakeOption(args, "-j");
-  // -jN, as make takes it.
-  for (auto it = args.begin(); jobs.empty() && it != args.end(); ++it) {
-    if (it->size() > 2 && it->rfind("-j", 0) == 0) {
-      jobs = it->substr(2);
-      args.erase(it);
-      break;
-    }
-  }
+  std::string jobs = tavrel::TakeJobs(args);
   o->svg = tavrel::TakeOption(args, "--svg");
   o->png = tavrel::TakeOption(args, "--png");
   o->json = tavrel::TakeFlag(args, "--json");
@@ -94,12 +86,7 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
     return *error = "--track wants a track index from 0", false;
   if (!segment.empty() && !ParseInt(segment, 1, INT32_MAX, &o->segment))
     return *error = "--segment wants a segment number from 1", false;
-  if (!jobs.empty() && !ParseInt(jobs, 1, tavrel::kMaxWorkers, &o->jobs)) {
-    return *error = "-j wants a number of flights at once from 1 to " +
-                    std::to_string(tavrel::kMaxWorkers),
-           false;
-  }
-  return true;
+  return tavrel::ParseJobs(jobs, &o->jobs, error);
 }
 
 const tavrel::FlightPoint& At(const AnalysisReport& r, int32_t index) {
@@ -237,9 +224,6 @@ std::string JsonReport(const AnalysisReport& r) {
 }
 
 // A flight that was not analysed, as one JSON object on one line.
-std::string JsonError(const std::string& file, const std::string& error) {
-  return "{\"file\": " + JsonString(file) + ", \"error\": " + JsonString(error) + "}";
-}
 
 // Reads and analyses one flight; false with a one-line reason in *error
 // when it cannot be read.
@@ -259,11 +243,6 @@ bool Analyse(const Options& o, const std::string& file, AnalysisReport* report,
   return true;
 }
 
-bool WriteOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
 int WritePictures(const Options& o, const AnalysisReport& report) {
   std::string error;
   if (!o.svg.empty() && !tavrel::WriteWholeFile(o.svg, tavrel::AnalysisSvg(report), &error)) {
@@ -280,36 +259,15 @@ int WritePictures(const Options& o, const AnalysisReport& report) {
 // its error is the message of the run.
 int RunJson(const Options& o) {
   AnalysisReport last;
-  std::string last_error;
-  const tavrel::Job job = [&o, &last, &last_error](size_t i) {
+  const tavrel::JsonLineJob job = [&o, &last](size_t i, std::string* line, std::string* error) {
     AnalysisReport report;
-    std::string error;
-    if (!Analyse(o, o.files[i], &report, &error)) {
-      last_error = error;
-      return tavrel::JobResult{JsonError(o.files[i], error), false};
-    }
-    tavrel::JobResult result{JsonReport(report), true};
+    if (!Analyse(o, o.files[i], &report, error)) return false;
+    *line = JsonReport(report);
     last = std::move(report);
-    return result;
+    return true;
   };
-  const tavrel::StoppedJob stopped = [&o](size_t i, const std::string& why) {
-    return tavrel::JobResult{
-        JsonError(o.files[i], "the analysis of '" + o.files[i] + "' stopped: " + why), false};
-  };
-  size_t failed = 0;
-  const tavrel::ResultSink sink = [&failed](const tavrel::JobResult& r) {
-    failed += r.ok ? 0 : 1;
-    return WriteOut(r.line + "\n");
-  };
-  if (!tavrel::RunOrderedJobs(o.files.size(), o.jobs, job, stopped, sink)) {
-    return tavrel::Fail("cannot write the output");
-  }
-  if (failed > 0 && o.files.size() == 1) return tavrel::Fail(last_error);
-  if (failed > 0) {
-    return tavrel::Fail(std::to_string(failed) + " of " + std::to_string(o.files.size()) +
-                        " flights could not be analysed");
-  }
-  return WritePictures(o, last);
+  const int status = tavrel::RunJsonLines(o.files, o.jobs, "the analysis", "analysed", job);
+  return status != 0 ? status : WritePictures(o, last);
 }
 
 int RunAnalyse(const tavrel::Args& args) {
@@ -319,7 +277,7 @@ int RunAnalyse(const tavrel::Args& args) {
   if (o.json) return RunJson(o);
   AnalysisReport report;
   if (!Analyse(o, o.files[0], &report, &error)) return tavrel::Fail(error);
-  if (!WriteOut(TextReport(report))) return tavrel::Fail("cannot write the output");
+  if (!tavrel::WriteOut(TextReport(report))) return tavrel::Fail("cannot write the output");
   return WritePictures(o, report);
 }
 

@@ -12,6 +12,8 @@
 #include "host/files/gpx_writer.h"
 #include "host/files/output_file.h"
 #include "trackvault/trackvault.h"
+#include "tvigcline/igc_fix_line.h"
+#include "tvtext/if_txt_file.h"
 
 namespace tavrel {
 namespace {
@@ -94,6 +96,22 @@ const TrackFormat* FormatOf(const std::string& path) {
   return nullptr;
 }
 
+// The validity of each fix of an IGC file, in the order the store's import
+// takes its fixes (the store keeps no validity).
+bool ReadFixValidity(const std::string& path, std::vector<uint8_t>* valid) {
+  IFTxtFile file(10);
+  if (!file.Open(path.c_str())) return false;
+  std::string line(static_cast<size_t>(tv::igc::kLineBufferSize), '\0');
+  for (;;) {
+    const int32_t length = file.ReadLine(line.data(), tv::igc::kLineBufferSize);
+    if (length < 0) break;
+    const std::string_view text(line.data(), static_cast<size_t>(length));
+    if (tv::igc::IsFixLine(text)) valid->push_back(tv::igc::IsValidFix(text) ? 1 : 0);
+  }
+  file.Close();
+  return true;
+}
+
 // The format's name after "a" or "an", as it is spoken ("an IGC").
 std::string WithArticle(const std::string& name) {
   const bool vowel = !name.empty() && std::strchr("AEIOUaeiou", name[0]) != nullptr;
@@ -164,6 +182,18 @@ bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
   if (points->empty()) {
     *error = "track " + std::to_string(track) + " of '" + path + "' has no points";
     return false;
+  }
+  if (FormatOf(path)->read == ReadIgc) {
+    std::vector<uint8_t> valid;
+    if (!ReadFixValidity(path, &valid) ||
+        valid.size() != static_cast<size_t>(GetTrackDataCount_TVTK(track)) ||
+        points->size() != static_cast<size_t>(last - first + 1)) {
+      *error = "cannot read '" + path + "': it changed while it was read";
+      return false;
+    }
+    for (size_t k = 0; k < points->size(); ++k) {
+      (*points)[k].valid = valid[static_cast<size_t>(first) + k] != 0;
+    }
   }
   return true;
 }

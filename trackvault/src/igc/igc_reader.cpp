@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tv/platform.h"
+#include "tvigcline/igc_fix_line.h"
 #include "tvtext/if_txt_file.h"
 
 namespace tv::igc {

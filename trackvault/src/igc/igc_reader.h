@@ -25,9 +25,6 @@ struct IgcFix {
 
 class IgcReader {
  public:
-  // The longest line the reader takes: one byte under the line reader's limit.
-  static constexpr int32_t kLineBufferSize = 16383;
-
   IgcReader() = default;
   virtual ~IgcReader() = default;
 

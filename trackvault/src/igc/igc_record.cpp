@@ -6,13 +6,11 @@
 #include "store/sphere.h"
 #include "store/track_time.h"
 #include "tvigcline/igc_fields.h"
+#include "tvigcline/igc_fix_line.h"
 
 namespace tv::igc {
 
 namespace {
-
-// A B record needs its time, both positions and their hemisphere letters.
-constexpr size_t kMinBRecordLength = 24;
 
 // Width of each altitude field (pressure at 25, GNSS at 30).
 constexpr size_t kAltitudeWidth = 5;
@@ -20,12 +18,6 @@ constexpr size_t kAltitudeWidth = 5;
 // The `width` bytes of the line at `pos`, which the caller checked are there.
 std::string_view At(std::string_view line, size_t pos, size_t width) {
   return std::string_view(line.data() + pos, width);
-}
-
-// Time (positions 1-6), latitude (7-13) and longitude (15-22) are all digits;
-// the line holds at least kMinBRecordLength bytes.
-bool PositionDigits(std::string_view line) {
-  return OnlyDigits(At(line, 1, 13)) && OnlyDigits(At(line, 15, 8));
 }
 
 // Degrees of DDMMmmm (latitude, degWidth 2) or DDDMMmmm (longitude, 3) at pos,
@@ -62,7 +54,7 @@ double Altitude(std::string_view line) {
 }  // namespace
 
 bool ParseBRecord(std::string_view line, BRecord* out) {
-  if (line.size() < kMinBRecordLength || line[0] != 'B' || !PositionDigits(line)) return false;
+  if (!IsFixLine(line)) return false;
   const int64_t hours = DigitValue(At(line, 1, 2));
   const int64_t minutes = DigitValue(At(line, 3, 2));
   out->secondOfDay = static_cast<int32_t>((hours * 60 + minutes) * 60 + DigitValue(At(line, 5, 2)));

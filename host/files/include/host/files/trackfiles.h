@@ -23,7 +23,8 @@ bool ReadTrackFile(const std::string& path, std::string* error);
 // and hands out the points of its track `track` (0: the first), or of that
 // track's segment `segment` when it is 1 or more. Every time is UTC whatever
 // the machine's zone. On failure returns false with a one-line reason in
-// *error.
+// *error. The points of an IGC file carry
+// the validity of their fixes.
 bool ReadFlight(const std::string& path, int32_t track, int32_t segment,
                 std::vector<FlightPoint>* points, std::string* error);
 
