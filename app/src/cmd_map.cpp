@@ -13,6 +13,7 @@
 
 #include "command.h"
 #include "host/analysis/analyse_report.h"
+#include "host/analysis/flight_score.h"
 #include "host/files/trackfiles.h"
 #include "host/pictures/map_overlay.h"
 #include "host/pictures/png_file.h"
@@ -26,11 +27,12 @@ namespace {
 
 constexpr const char* kSynopsis =
     "map [--map DIR/m_MapInfoFile.dat] [--track FLIGHT] [--center LAT,LON] [--zoom F] "
-    "[--size WxH] --out view.png   the flight coloured by climb and sink, take-off, landing, "
-    "numbered climbs, legend, scale bar";
+    "[--size WxH] [--score xcontest|ffvl] --out view.png   the flight coloured by climb and "
+    "sink, take-off, landing, numbered climbs, legend, scale bar; --score: its scored route";
 
 struct Options {
   std::string map, track, out;
+  int32_t scoreRules = -1;  // the rules of the route drawn, -1: none
   bool hasCenter = false;
   double lat = 0, lon = 0, zoom = 1.0;
   int width = 1024, height = 768;
@@ -56,9 +58,15 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
   const std::string center = tavrel::TakeOption(args, "--center");
   const std::string zoom = tavrel::TakeOption(args, "--zoom", "1");
   const std::string size = tavrel::TakeOption(args, "--size", "1024x768");
+  const std::string score = tavrel::TakeOption(args, "--score");
   if (!args.empty()) return *error = "unexpected argument '" + args[0] + "'", false;
   if (o->out.empty()) return *error = "--out is required", false;
   if (o->map.empty() && o->track.empty()) return *error = "give --map, --track or both", false;
+  if (!score.empty()) {
+    o->scoreRules = tavrel::RulesByName(score);
+    if (o->scoreRules < 0) return *error = "--score wants xcontest or ffvl", false;
+    if (o->track.empty()) return *error = "--score scores the --track flight: give one", false;
+  }
   for (const std::string* input : {&o->map, &o->track}) {
     if (!input->empty() && tavrel::SameFile(o->out, *input))
       return *error = "'" + o->out + "' is the file read with it: name another picture", false;
@@ -90,9 +98,25 @@ bool ParseOptions(tavrel::Args args, Options* o, std::string* error) {
 // as tavrel analyse finds and numbers them, and the take-off and landing of
 // each segment as tavrel info reports them; only its positions when its
 // points carry no times.
-bool ReadTrack(const std::string& path, tavrel::MapFlight* flight, std::string* error) {
+bool ReadTrack(const std::string& path, int32_t scoreRules, tavrel::MapFlight* flight,
+               std::string* error) {
   tavrel::AnalysisReport report;
   if (!tavrel::ReadFlight(path, 0, 0, &report.points, error)) return false;
+  if (scoreRules >= 0) {
+    tavrel::ScoreOptions how;
+    how.rules = scoreRules;
+    tavrel::FlightScore score;
+    if (!tavrel::ScorePoints(report.points, how, &score, error)) {
+      *error = "cannot score '" + path + "': " + *error;
+      return false;
+    }
+    tavrel::MapFlight::Route route;
+    for (const ScorepathPoint& p : score.result.points)
+      route.points.push_back({p.latitude, p.longitude});
+    route.triangle = score.result.type != SCOREPATH_FREE_FLIGHT;
+    route.caption = tavrel::ScoreCaption(score);
+    flight->route = std::move(route);
+  }
   std::string untimed;
   flight->timed = tavrel::PointsHaveTimes(report, &untimed);
   if (!flight->timed) {
@@ -189,7 +213,8 @@ int Map(const tavrel::Args& in) {
   std::string error;
   if (!ParseOptions(in, &o, &error)) return tavrel::Fail(error + "\nusage: " + kSynopsis);
   tavrel::MapFlight flight;
-  if (!o.track.empty() && !ReadTrack(o.track, &flight, &error)) return tavrel::Fail(error);
+  if (!o.track.empty() && !ReadTrack(o.track, o.scoreRules, &flight, &error))
+    return tavrel::Fail(error);
   const std::vector<tavrel::FlightPoint>& track = flight.points;
   // The tile cache covers the display; the picture must fit in it.
   PlatformSetDisplaySize(std::max(o.width, 1920), std::max(o.height, 1080));

@@ -149,6 +149,10 @@ std::string ScoreText(const FlightScore& s) {
   return out;
 }
 
+const char* RoleName(int32_t role) {
+  return role >= 0 && role < SCOREPATH_ROUTE_POINTS ? kRoleNames[role] : "?";
+}
+
 std::string ScoreCaption(const FlightScore& s) {
   return TypeName(s) + " " + Km(s.result.score) + " (" + ScoreRulesName_TVSP(s.rules) + ")";
 }

@@ -28,6 +28,9 @@ constexpr char kClassFolderStyle[] =
     "<Style id=\"class\"><ListStyle><listItemType>checkHideChildren</listItemType></ListStyle>"
     "</Style>\n";
 constexpr char kLineWidth[] = "3";
+// The scored route's line: blue, over the track (KML colours are aabbggrr).
+constexpr char kRouteStyle[] =
+    "<Style><LineStyle><color>ffc03010</color><width>3</width></LineStyle></Style>\n";
 
 struct Track {
   std::string name;  // UTF-8
@@ -58,6 +61,20 @@ class KmlOut {
   void Text(std::string_view text) { f_.Write(text); }
   void Element(const char* tag, const std::string& utf8) {
     Text(std::string("<") + tag + ">" + XmlEscaped(utf8) + "</" + tag + ">\n");
+  }
+
+  // A line through positions, on the ground.
+  void GroundLine(const std::vector<FlightPoint>& points) {
+    Text("<LineString><tessellate>1</tessellate><coordinates>\n");
+    for (const FlightPoint& p : points) Position(Grounded(p), ',', "", "\n");
+    Text("</coordinates></LineString>\n");
+  }
+  // A point on the ground at its time.
+  void GroundPoint(const FlightPoint& p) {
+    Text("<TimeStamp>");
+    When(p.time);
+    Text("</TimeStamp>\n");
+    Position(Grounded(p), ',', "<Point><coordinates>", "</coordinates></Point>\n");
   }
 
   // The points of a run as a gx:Track (with times) or a LineString.
@@ -98,9 +115,41 @@ class KmlOut {
     f_.Advance(Put(p, after));
   }
 
+  static FlightPoint Grounded(FlightPoint p) {
+    p.alt = 0;
+    return p;
+  }
+
   OutputFile& f_;
   IsoTimeText time_;
 };
+
+// The scored route: a folder of its legs, its closing line and its points.
+void RouteFolder(KmlOut& out, const KmlRoute& route) {
+  out.Text("<Folder>\n");
+  out.Element("name", route.name);
+  std::vector<FlightPoint> legs = route.points;
+  if (route.triangle && legs.size() == 5) legs = {legs[1], legs[2], legs[3], legs[1]};
+  out.Text("<Placemark>\n");
+  out.Element("name", route.triangle ? "triangle" : "legs");
+  out.Text(kRouteStyle);
+  out.GroundLine(legs);
+  out.Text("</Placemark>\n");
+  if (route.triangle && route.points.size() == 5) {
+    out.Text("<Placemark>\n");
+    out.Element("name", "closing");
+    out.Text(kRouteStyle);
+    out.GroundLine({route.points.front(), route.points.back()});
+    out.Text("</Placemark>\n");
+  }
+  for (size_t i = 0; i < route.points.size(); ++i) {
+    out.Text("<Placemark>\n");
+    out.Element("name", i < route.roles.size() ? route.roles[i] : std::to_string(i));
+    out.GroundPoint(route.points[i]);
+    out.Text("</Placemark>\n");
+  }
+  out.Text("</Folder>\n");
+}
 
 // A track in one colour: its segments as one line each.
 void PlainTrack(KmlOut& out, const Track& track, bool timed) {
@@ -195,6 +244,7 @@ bool WriteKmlTracks(const std::string& path, const KmlTrackOptions& options, std
       PlainTrack(out, track, options.timed);
     }
   }
+  if (options.route) RouteFolder(out, *options.route);
   out.Text("</Document>\n</kml>\n");
   return file.Commit(error);
 }

@@ -20,7 +20,12 @@ constexpr Rgb kBlack{0, 0, 0}, kWhite{1, 1, 1};
 constexpr const char* kTakeoffColour = "#00c000";
 constexpr const char* kLandingColour = "#d000d0";
 constexpr Rgb kFrameColour{0.5, 0.5, 0.5};
-constexpr const char* kUntimedColour = "#606060";  // a flight without times
+// The scored route: its legs, closing line and turnpoints.
+constexpr const char* kRouteColour = "#1030c0";
+constexpr double kRouteWidth = 2.5, kRouteCasingWidth = 4.5;  // pixels
+constexpr double kTurnpointRadius = 5.0;                      // pixels
+constexpr double kClosingDash = 6.0;                          // pixels
+constexpr const char* kUntimedColour = "#606060";             // a flight without times
 // The dark edge under the coloured line that keeps it apart from the map.
 constexpr double kCasingAlpha = 0.45;
 constexpr double kTrackWidth = 3.0, kCasingWidth = 5.0;  // pixels
@@ -177,11 +182,12 @@ struct Legend {
   std::vector<std::string> rows;
 };
 
-Legend LegendLayout(cairo_t* cr) {
+Legend LegendLayout(cairo_t* cr, const MapFlight& flight) {
   Legend l;
   for (size_t k = kClimbClassCount; k-- > 0;) l.rows.push_back(kClimbClasses[k].name);
   l.rows.push_back("take-off");
   l.rows.push_back("landing");
+  if (flight.route) l.rows.push_back(flight.route->caption);
   Font(cr, kTextFontSize, false);
   double widest = 0;
   for (const std::string& row : l.rows) widest = std::max(widest, TextWidth(cr, row));
@@ -199,6 +205,10 @@ void DrawLegend(cairo_t* cr, const Legend& l) {
       Source(cr, HtmlRgb(kClimbClasses[kClimbClassCount - 1 - row].htmlColour));
       cairo_rectangle(cr, x, std::round(mid - kSwatchHeight / 2), kSwatchWidth, kSwatchHeight);
       cairo_fill(cr);
+    } else if (row >= kClimbClassCount + 2) {
+      Source(cr, HtmlRgb(kRouteColour));
+      cairo_rectangle(cr, x, std::round(mid - kSwatchHeight / 2), kSwatchWidth, kSwatchHeight);
+      cairo_fill(cr);
     } else {
       cairo_save(cr);
       cairo_translate(cr, x + kSwatchWidth / 2, mid);
@@ -211,6 +221,46 @@ void DrawLegend(cairo_t* cr, const Legend& l) {
     Font(cr, kTextFontSize, false);
     cairo_show_text(cr, l.rows[row].c_str());
   }
+}
+
+// The scored route over the track: its legs (a triangle's three, closed)
+// in a blue line on a white casing, the closing line dashed, the turnpoints
+// as rings.
+void DrawRoute(cairo_t* cr, const MapFlight::Route& route, const Projection& project) {
+  std::vector<Pixel> px;
+  for (const MapFlight::Position& p : route.points) px.push_back(project(p.lat, p.lon));
+  if (px.size() != 5) return;
+  const std::vector<Pixel> legs =
+      route.triangle ? std::vector<Pixel>{px[1], px[2], px[3], px[1]} : px;
+  cairo_save(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (const auto& [width, colour] : {std::pair{kRouteCasingWidth, Rgb{1, 1, 1}},
+                                      std::pair{kRouteWidth, HtmlRgb(kRouteColour)}}) {
+    Source(cr, colour);
+    cairo_set_line_width(cr, width);
+    cairo_move_to(cr, legs[0].x, legs[0].y);
+    for (size_t i = 1; i < legs.size(); ++i) cairo_line_to(cr, legs[i].x, legs[i].y);
+    cairo_stroke(cr);
+  }
+  if (route.triangle) {
+    const double dash = kClosingDash;
+    cairo_set_dash(cr, &dash, 1, 0);
+    cairo_move_to(cr, px[0].x, px[0].y);
+    cairo_line_to(cr, px[4].x, px[4].y);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+  for (const Pixel& p : px) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, p.x, p.y, kTurnpointRadius, 0, 2 * M_PI);
+    Source(cr, Rgb{1, 1, 1});
+    cairo_fill_preserve(cr);
+    Source(cr, HtmlRgb(kRouteColour));
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
 }
 
 // A black bar of the round length with its label above, in a white box.
@@ -271,13 +321,14 @@ double DrawOverlay(cairo_t* cr, int width, int height, const MapFlight& flight,
       const Pixel at = project(p.lat, p.lon);
       DrawMark(cr, at.x, at.y, false);
     }
+    if (flight.route) DrawRoute(cr, *flight.route, project);
     for (size_t i = 0; i < flight.climbs.size(); ++i) {
       DrawBadge(cr, px, flight.climbs[i], i + 1, width, height);
     }
   }
   std::vector<Corner> bottoms{kBottomLeft, kBottomRight};
   if (!px.empty() && flight.timed) {
-    Legend legend = LegendLayout(cr);
+    Legend legend = LegendLayout(cr, flight);
     const Corner c = QuietestCorner({kTopRight, kTopLeft, kBottomRight, kBottomLeft}, width, height,
                                     legend.box.w, legend.box.h, px);
     legend.box = BoxAt(c, width, height, legend.box.w, legend.box.h);

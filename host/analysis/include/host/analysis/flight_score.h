@@ -44,7 +44,10 @@ bool ScoreFlightFile(const std::string& path, const ScoreOptions& options, Fligh
 std::string ScoreJson(const FlightScore& score);
 // The score as lines of text for a person.
 std::string ScoreText(const FlightScore& score);
-// "FAI Triangle 428.60" and the like, for legends.
+// The name of a route point's role: "start", "tp1", "tp2", "tp3", "finish".
+const char* RoleName(int32_t role);
+
+// "FAI Triangle 428.60 (xcontest)" and the like, for legends.
 std::string ScoreCaption(const FlightScore& score);
 
 }  // namespace tavrel

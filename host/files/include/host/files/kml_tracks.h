@@ -5,9 +5,23 @@
 #ifndef TAVREL_KML_TIMED_H
 #define TAVREL_KML_TIMED_H
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "host/files/flight_point.h"
 
 namespace tavrel {
+
+// A scored route, written as a folder of its own: its legs (a triangle's
+// three, closed), a triangle's closing line, and its points with their
+// times.
+struct KmlRoute {
+  std::string name;                 // the folder's name ("FAI Triangle 428.60 (xcontest)")
+  std::vector<std::string> roles;   // each point's name ("start", "tp1", ...)
+  std::vector<FlightPoint> points;  // in flight order: start, turnpoints, finish
+  bool triangle = false;
+};
 
 struct KmlTrackOptions {
   // A gx:Track with a when per point, which Google Earth's time slider
@@ -17,6 +31,7 @@ struct KmlTrackOptions {
   // class, which the places list shows as the legend, and a legend table in
   // the document's description); else one Placemark per track.
   bool colourByClimb = false;
+  std::optional<KmlRoute> route;
 };
 
 // Writes every track of the store to path as KML 2.2, replacing it only

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ struct MapFlight {
   bool timed = true;
   std::vector<Span> climbs;  // numbered from 1 in this order
   std::vector<Position> takeoffs, landings;
+  // The scored route, when one is drawn: its points in flight order (start,
+  // three turnpoints, finish; a triangle's start and finish are its closing
+  // pair) and the legend's line for it ("FAI Triangle 428.60 (xcontest)").
+  struct Route {
+    std::vector<Position> points;
+    bool triangle = false;
+    std::string caption;
+  };
+  std::optional<Route> route;
 };
 
 // Ground metres per pixel of the view at a position (degrees), measured
