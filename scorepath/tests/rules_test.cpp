@@ -86,7 +86,9 @@ TEST(RulesTest, ScoresEachTriangleByTheBestTypeThatTakesIt) {
   for (const TriangleCase& c : cases) {
     const TriangleScore scored = ScoreTriangle(*RulesOf(c.rules), c.legs, c.closing);
     EXPECT_EQ(scored.score, c.score) << c.what;
-    if (c.score >= 0) EXPECT_EQ(scored.type, c.type) << c.what;
+    if (c.score >= 0) {
+      EXPECT_EQ(scored.type, c.type) << c.what;
+    }
   }
 }
 
