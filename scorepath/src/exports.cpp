@@ -47,7 +47,7 @@ int32_t Score(const ScorepathFix* fixes, int32_t count, const ScorepathOptions* 
   if (result == nullptr) return SCOREPATH_BAD_ARGUMENT;
   *result = ScorepathResult{};
   const scorepath::Rules* rules = options ? scorepath::RulesOf(options->rules) : nullptr;
-  if (fixes == nullptr || count < 0 || rules == nullptr ||
+  if ((fixes == nullptr && count != 0) || count < 0 || rules == nullptr ||
       (options->distance != SCOREPATH_FCC && options->distance != SCOREPATH_GEODESIC) ||
       !(options->time_limit >= 0.0)) {
     return SCOREPATH_BAD_ARGUMENT;

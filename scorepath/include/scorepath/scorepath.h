@@ -101,7 +101,8 @@ typedef struct ScorepathResult {
   ScorepathPoint points[SCOREPATH_ROUTE_POINTS]; /* by role */
 } ScorepathResult;
 
-/* Scores `count` fixes in log order by `options`. Returns SCOREPATH_OK and
+/* Scores `count` fixes in log order by `options` (fixes may be null when
+ * count is 0). Returns SCOREPATH_OK and
  * fills *result, or a negative result above and leaves *result with only
  * fixes_counted set (when result is not null). */
 SCOREPATH_API int32_t ScoreFlight_TVSP(const ScorepathFix* fixes, int32_t count,
