@@ -164,18 +164,26 @@ counting_fixes() {
 }
 
 # five_fix_flight FLIGHT FIX...: the flight's header and only the B records of
-# the given counting fixes.
+# the given counting fixes, a fix named twice (a turnpoint that is also the
+# finish) written twice.
 five_fix_flight() {
   local file=$1
   shift
-  awk -v want="$*" 'BEGIN { n = split(want, w, " "); for (i = 1; i <= n; i++) keep[w[i]] = 1; k = 0 }
+  awk -v want="$*" 'BEGIN { n = split(want, w, " "); for (i = 1; i <= n; i++) keep[w[i]]++; k = 0 }
        { sub(/\r$/, "") }
        /^[AHI]/ { print; next }
        /^B/ && substr($0, 25, 1) == "A" {
          t = substr($0, 2, 6); if (t == last) next; last = t
-         if (k in keep) print
+         for (c = 0; c < keep[k]; c++) print
          k++
        }' "$file"
+}
+
+# distinct_times: the B records of an IGC file on standard input with times
+# 10:00:00, 10:00:01, ... in their order, so that a fix written twice counts
+# twice (the scores do not depend on the times).
+distinct_times() {
+  awk '/^B/ { s = 36000 + n++; $0 = sprintf("B%02d%02d%02d%s", s / 3600, s % 3600 / 60, s % 60, substr($0, 8)) } { print }'
 }
 
 # peer_cmd FLIGHT RULES OUT.json and ours_cmd FLIGHT RULES set cmd to the
@@ -215,7 +223,8 @@ rescore() {  # rescore FLIGHT RULES
   if [ "$i" -ne "$(grep -c '^B' "$work/five.igc")" ]; then
     echo "      (the fix numbers do not give our points' times: numbering differs)"
   fi
-  peer_cmd "$work/five.igc" "$2" "$work/five.json"
+  distinct_times <"$work/five.igc" >"$work/five-timed.igc"
+  peer_cmd "$work/five-timed.igc" "$2" "$work/five.json"
   if "${cmd[@]}" >/dev/null 2>"$work/five.err"; then
     echo "      the peer on these fixes alone: $(json "$work/five.json" \
       'j.properties.score.toFixed(2) + " " + j.properties.type')"
