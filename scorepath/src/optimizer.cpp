@@ -1,21 +1,31 @@
 // Branch and bound over a tree of consecutive fixes. A node of the tree is a
-// run of fixes with the box it spans; a branch gives each turnpoint a node,
-// and the distances' box bounds (rounded as the legs are rounded, which
-// keeps them bounds) say the most any route of the branch can score. A
-// branch whose bound does not beat the best route found is dropped; the
-// search ends when none is left, so the best route is the optimum.
+// run of fixes with the box it spans; the distances' box bounds (rounded as
+// the legs are rounded, which keeps them bounds) say the most any route
+// through a node can score. A node whose bound does not beat the best route
+// found is dropped; the search ends when none is left, so the best route is
+// the optimum.
 //
 // The free distance's start and finish hang on its first and last
 // turnpoints alone: the start is the fix before the first turnpoint
 // farthest from it, the finish the fix after the third farthest from it.
+// So the best free flight through a second turnpoint b is the best head
+// (start, first turnpoint a up to b: weight of a plus a..b) plus the best
+// tail (b..c plus weight of c), two searches that only meet in b. The
+// second turnpoints are searched by node too, the candidates of the head
+// and the tail refined as the node of b narrows. Besides its box, a node
+// bounds a leg to b through a pivot, its fix nearest b's side: on a long
+// straight line the box bound is off by the node's length, while the
+// detour through the pivot is nil.
+//
 // A triangle's closing distance hangs on its first and third turnpoints:
 // the least distance between a fix up to the first and a fix from the
-// third on.
+// third on. Triangles are searched by node triples.
 #include "optimizer.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -28,24 +38,41 @@ namespace scorepath {
 
 namespace {
 
-// Fixes in a leaf of the tree: the search takes every combination of the
-// fixes of three leaves at once.
+// Fixes in a leaf of the tree: the search takes every fix of a leaf, or
+// every combination of the fixes of three leaves, at once.
 constexpr int32_t kLeafFixes = 8;
 // A track of more fixes is first solved thinned to about this many, and
 // the route found there starts the search of the whole track with a good
 // score to beat.
 constexpr int32_t kThinnedFixes = 1500;
-// How many branches pass between looks at the clock.
+// How many steps of the search pass between looks at the clock.
 constexpr int32_t kClockEvery = 1024;
-// The closing distances kept before the store is emptied.
-constexpr size_t kClosingCacheLimit = size_t{1} << 20;
+// The closing distances kept before the store is emptied (bounds memory).
+constexpr size_t kClosingCacheLimit = size_t{1} << 16;
+// Rounding a bound to hundredths allows this much (hundredths) for the
+// floating-point error of the bound's own sums; far below a hundredth,
+// far above that error.
+constexpr double kRoundingSlack = 1e-6;
 
-struct Node {
-  int32_t lo, hi;       // fixes lo..hi
-  int32_t left, right;  // children, -1 for a leaf
-  Box box;
-  double size;  // the greatest distance within the box, km
-};
+// The most any distance up to `km` (0 or more) rounds to, hundredths.
+int64_t RoundedUp(double km) {
+  return static_cast<int64_t>(km * 100.0 + (0.5 + kRoundingSlack));
+}
+
+// The least any distance from `km` on rounds to, hundredths.
+int64_t RoundedDown(double km) {
+  const double shifted = km * 100.0 + (0.5 - kRoundingSlack);
+  return shifted <= 0.0 ? 0 : static_cast<int64_t>(shifted);
+}
+
+// Hundredths(km), sparing its exact tie test unless km is near a tie.
+int64_t Rounded(double km) {
+  const double shifted = km * 100.0 + 0.5;
+  const auto whole = static_cast<int64_t>(shifted);
+  const double part = shifted - static_cast<double>(whole);
+  if (part > kRoundingSlack && part < 1.0 - kRoundingSlack) return whole;
+  return Hundredths(km);
+}
 
 class Clock {
  public:
@@ -80,10 +107,41 @@ struct Closing {
   int32_t before, after;
 };
 
-// A branch: a node for each of the three turnpoints and its bound.
+// A branch of the triangles' search: a node for each turnpoint and its bound.
 struct Branch {
   int32_t a, b, c;
   int64_t bound;
+};
+
+// A node that may hold a free flight's first or third turnpoint, and the
+// most it can add to the score.
+struct Candidate {
+  int32_t node;
+  int64_t bound;
+};
+
+// The bound of a candidate replaced by its children.
+constexpr int64_t kSplit = std::numeric_limits<int64_t>::min();
+
+bool ByBound(const Candidate& x, const Candidate& y) {
+  return x.bound < y.bound;
+}
+
+// One half of the free flights through a second turnpoint b: the head
+// (the start and the first turnpoint a, a up to b) or the tail (the third
+// turnpoint c and the finish, c from b on). A fix's weight is its leg to
+// its start (head) or finish (tail). A node's pivot is its fix on b's
+// side: its last (head) or its first (tail).
+struct Side {
+  bool head = true;
+  std::vector<int64_t> weight;  // per fix, hundredths
+  std::vector<int64_t> most;    // per node: the greatest weight, hundredths
+  std::vector<double> via;      // per node: the greatest weight + distance to the pivot, km
+  std::vector<double> reach;    // per node: the greatest distance to the pivot, km
+  // The search of one b: the nodes left, the best fix found and its value.
+  std::vector<Candidate> heap;
+  int64_t found = -1;
+  int32_t at = -1;
 };
 
 template <class Distance>
@@ -91,19 +149,21 @@ class Search {
  public:
   Search(const Track& track, const Rules& rules, Clock* clock)
       : track_(track), distance_(track), rules_(rules), clock_(clock) {
+    for (int32_t t = 0; t < rules.triangleCount; ++t) {
+      mostMultiplier_ = std::max(mostMultiplier_, rules.triangles[t].multiplier);
+    }
     Build();
   }
 
-  // Offers a route of this track's fixes as the one to beat; its start and
-  // finish (free flight) or its closing pair (triangle) are found here.
   // Searches, starting from `start` (a route of this track's fixes, or
-  // one with no score) as the one to beat.
+  // one with no score) as the one to beat; its start and finish (free
+  // flight) or its closing pair (triangle) are found here.
   Outcome Run(const Route& start) {
     FindStartsAndFinishes();
     if (start.score >= 0 && start.type == SCOREPATH_FREE_FLIGHT) {
       TryFree(start.points[1], start.points[2], start.points[3]);
     } else if (start.score >= 0) {
-      TryTriangle(start.points[1], start.points[2], start.points[3], -1);
+      TryTriangle(start.points[1], start.points[2], start.points[3]);
     }
     const int64_t triangleRoot = TriangleBound(0, 0, 0);
     int64_t left = FreeSearch();
@@ -116,16 +176,36 @@ class Search {
   }
 
  private:
+  using Box = typename Distance::Box;
+  struct Node {
+    int32_t lo, hi;       // fixes lo..hi
+    int32_t left, right;  // children, -1 for a leaf
+    Box box;
+    double size;  // the greatest distance within the box, km
+  };
+
   const Node& N(int32_t i) const { return nodes_[static_cast<size_t>(i)]; }
   bool Leaf(int32_t i) const { return N(i).left < 0; }
-  int64_t Km(int32_t i, int32_t j) const { return Hundredths(distance_(i, j)); }
-  int64_t Up(int32_t x, int32_t y) const { return Hundredths(distance_.Upper(N(x).box, N(y).box)); }
-  int64_t Low(int32_t x, int32_t y) const {
-    return Hundredths(distance_.Lower(N(x).box, N(y).box));
+  int64_t Km(int32_t i, int32_t j) const { return Rounded(distance_(i, j)); }
+  // Km(i, j) when it exceeds `floor`; else no more than floor.
+  int64_t KmAbove(int32_t i, int32_t j, int64_t floor) const {
+    if constexpr (!Distance::kExact) {
+      const int64_t most = RoundedUp(distance_.UpperOf(i, j));
+      if (most <= floor) return most;
+    }
+    return Km(i, j);
   }
-  Box PointBox(int32_t i) const {
-    const auto k = static_cast<size_t>(i);
-    return {track_.lat[k], track_.lat[k], track_.lon[k], track_.lon[k]};
+  // Km(i, j) when it is below `ceiling`; else no less than ceiling.
+  int64_t KmBelow(int32_t i, int32_t j, int64_t ceiling) const {
+    if constexpr (!Distance::kExact) {
+      const int64_t least = RoundedDown(distance_.LowerOf(i, j));
+      if (least >= ceiling) return least;
+    }
+    return Km(i, j);
+  }
+  int64_t Up(int32_t x, int32_t y) const { return RoundedUp(distance_.Upper(N(x).box, N(y).box)); }
+  int64_t Low(int32_t x, int32_t y) const {
+    return RoundedDown(distance_.Lower(N(x).box, N(y).box));
   }
 
   void Build() {
@@ -145,106 +225,15 @@ class Search {
     for (size_t i = nodes_.size(); i-- > 0;) {
       Node& node = nodes_[i];
       if (node.left < 0) {
-        Box box = PointBox(node.lo);
+        node.box = distance_.Of(node.lo);
         for (int32_t k = node.lo + 1; k <= node.hi; ++k) {
-          const auto j = static_cast<size_t>(k);
-          box.latMin = std::min(box.latMin, track_.lat[j]);
-          box.latMax = std::max(box.latMax, track_.lat[j]);
-          box.lonMin = std::min(box.lonMin, track_.lon[j]);
-          box.lonMax = std::max(box.lonMax, track_.lon[j]);
+          node.box = Distance::Join(node.box, distance_.Of(k));
         }
-        node.box = box;
       } else {
-        const Box& l = N(node.left).box;
-        const Box& r = N(node.right).box;
-        node.box = {std::min(l.latMin, r.latMin), std::max(l.latMax, r.latMax),
-                    std::min(l.lonMin, r.lonMin), std::max(l.lonMax, r.lonMax)};
+        node.box = Distance::Join(N(node.left).box, N(node.right).box);
       }
       node.size = distance_.Upper(node.box, node.box);
     }
-  }
-
-  // The nodes that hold every fix of lo..hi (a leaf may hold more).
-  void Cover(int32_t lo, int32_t hi, std::vector<int32_t>* out) const {
-    out->clear();
-    std::vector<int32_t> stack{0};
-    while (!stack.empty()) {
-      const int32_t x = stack.back();
-      stack.pop_back();
-      const Node& node = N(x);
-      if (node.hi < lo || node.lo > hi) continue;
-      if ((node.lo >= lo && node.hi <= hi) || node.left < 0) {
-        out->push_back(x);
-      } else {
-        stack.push_back(node.left);
-        stack.push_back(node.right);
-      }
-    }
-  }
-
-  // The best weight[i] + rounded distance from i to x over the fixes i of
-  // from..to that have a weight (not -1), when it beats `floor`; else
-  // {-1, -1}. nodeMost holds each node's greatest weight.
-  Far Weighted(int32_t x, int32_t from, int32_t to, const std::vector<int64_t>& weight,
-               const std::vector<int64_t>& nodeMost, int64_t floor) const {
-    Far found;
-    const Box at = PointBox(x);
-    std::vector<std::pair<int32_t, int64_t>> stack{{0, std::numeric_limits<int64_t>::max()}};
-    while (!stack.empty()) {
-      const auto [node, up] = stack.back();
-      stack.pop_back();
-      if (up <= std::max(found.km, floor)) continue;
-      const Node& here = N(node);
-      if (here.left < 0) {
-        for (int32_t i = std::max(here.lo, from); i <= std::min(here.hi, to); ++i) {
-          const int64_t w = weight[static_cast<size_t>(i)];
-          if (w < 0) continue;
-          const int64_t km = w + Km(std::min(i, x), std::max(i, x));
-          if (km > found.km && km > floor) found = {km, i};
-        }
-        continue;
-      }
-      std::pair<int32_t, int64_t> kids[2];
-      int32_t count = 0;
-      for (int32_t child : {here.left, here.right}) {
-        const int64_t most = nodeMost[static_cast<size_t>(child)];
-        if (N(child).hi < from || N(child).lo > to || most < 0) continue;
-        kids[count++] = {child, most + Hundredths(distance_.Upper(N(child).box, at))};
-      }
-      if (count == 2 && kids[0].second > kids[1].second) std::swap(kids[0], kids[1]);
-      for (int32_t k = 0; k < count; ++k) stack.push_back(kids[k]);
-    }
-    return found;
-  }
-
-  // Each node's greatest weight (-1 when none of its fixes has one).
-  std::vector<int64_t> NodeMost(const std::vector<int64_t>& weight) const {
-    std::vector<int64_t> most(nodes_.size(), -1);
-    for (size_t i = nodes_.size(); i-- > 0;) {
-      const Node& node = nodes_[i];
-      if (node.left < 0) {
-        for (int32_t k = node.lo; k <= node.hi; ++k) {
-          most[i] = std::max(most[i], weight[static_cast<size_t>(k)]);
-        }
-      } else {
-        most[i] =
-            std::max(most[static_cast<size_t>(node.left)], most[static_cast<size_t>(node.right)]);
-      }
-    }
-    return most;
-  }
-
-  // The most weight[i] + distance(i, x) can be over the fixes i of the nodes
-  // that cover from..to, from the nodes' bounds alone.
-  int64_t WeightedBound(int32_t x, int32_t from, int32_t to, const std::vector<int64_t>& nodeMost) {
-    Cover(from, to, &cover_);
-    const Box at = PointBox(x);
-    int64_t most = -1;
-    for (int32_t node : cover_) {
-      const int64_t w = nodeMost[static_cast<size_t>(node)];
-      if (w >= 0) most = std::max(most, w + Hundredths(distance_.Upper(N(node).box, at)));
-    }
-    return most;
   }
 
   // The least rounded distance between a fix up to a and a fix from c on.
@@ -254,21 +243,18 @@ class Search {
         (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(c);
     if (const auto found = closings_.find(key); found != closings_.end()) return found->second;
     Closing best{Km(a, c), a, c};
-    struct Pair {
-      int32_t p, s;
-      int64_t low;
-    };
-    std::vector<Pair> stack{{0, 0, 0}};
-    while (!stack.empty()) {
-      const Pair pair = stack.back();
-      stack.pop_back();
+    pairs_.clear();
+    pairs_.push_back({0, 0, 0});
+    while (!pairs_.empty()) {
+      const Pair pair = pairs_.back();
+      pairs_.pop_back();
       if (pair.low >= best.km) continue;
       const Node& p = N(pair.p);
       const Node& s = N(pair.s);
       if (p.left < 0 && s.left < 0) {
         for (int32_t i = p.lo; i <= std::min(p.hi, a); ++i) {
           for (int32_t j = std::max(s.lo, c); j <= s.hi; ++j) {
-            const int64_t km = Km(i, j);
+            const int64_t km = KmBelow(i, j, best.km);
             if (km < best.km) best = {km, i, j};
           }
         }
@@ -282,10 +268,11 @@ class Search {
         const int32_t cp = splitP ? child : pair.p;
         const int32_t cs = splitP ? pair.s : child;
         if (N(cp).lo > a || N(cs).hi < c) continue;
-        kids[count++] = {cp, cs, Low(cp, cs)};
+        const int64_t low = Low(cp, cs);
+        if (low < best.km) kids[count++] = {cp, cs, low};
       }
       if (count == 2 && kids[0].low < kids[1].low) std::swap(kids[0], kids[1]);
-      for (int32_t k = 0; k < count; ++k) stack.push_back(kids[k]);
+      for (int32_t k = 0; k < count; ++k) pairs_.push_back(kids[k]);
     }
     if (closings_.size() >= kClosingCacheLimit) closings_.clear();
     closings_.emplace(key, best);
@@ -297,75 +284,317 @@ class Search {
   }
 
   // ---- Free flight ----
-  //
-  // The best free flight through each fix b as its second turnpoint is the
-  // best start..a..b (the start farthest before a, then a) plus the best
-  // b..c..finish: two searches from b, the second only for what can still
-  // beat the best found.
 
-  void FindStartsAndFinishes() {
-    const size_t n = static_cast<size_t>(track_.size());
-    const std::vector<int64_t> none(n, 0);
-    const std::vector<int64_t> noneMost = NodeMost(none);
-    before_.resize(n);
-    after_.resize(n);
-    beforeKm_.resize(n);
-    afterKm_.resize(n);
-    for (int32_t i = 0; i < track_.size(); ++i) {
-      const auto k = static_cast<size_t>(i);
-      before_[k] = Weighted(i, 0, i, none, noneMost, -1);
-      after_[k] = Weighted(i, i, track_.size() - 1, none, noneMost, -1);
-      beforeKm_[k] = std::max<int64_t>(0, before_[k].km);
-      afterKm_[k] = std::max<int64_t>(0, after_[k].km);
+  // The farthest fix from x among from..to, starting from `known` (a fix
+  // of from..to and its rounded distance, or none).
+  Far Farthest(int32_t x, int32_t from, int32_t to, Far known) {
+    Far found = known;
+    const Box at = distance_.Of(x);
+    far_.clear();
+    far_.push_back({0, std::numeric_limits<int64_t>::max()});
+    while (!far_.empty()) {
+      const Candidate top = far_.back();
+      far_.pop_back();
+      if (top.bound <= found.km) continue;
+      const Node& here = N(top.node);
+      if (here.left < 0) {
+        for (int32_t i = std::max(here.lo, from); i <= std::min(here.hi, to); ++i) {
+          const int64_t km = KmAbove(i, x, found.km);
+          if (km > found.km) found = {km, i};
+        }
+        continue;
+      }
+      Candidate kids[2];
+      int32_t count = 0;
+      for (int32_t child : {here.left, here.right}) {
+        if (N(child).hi < from || N(child).lo > to) continue;
+        const int64_t bound = RoundedUp(distance_.Upper(N(child).box, at));
+        if (bound > found.km) kids[count++] = {child, bound};
+      }
+      if (count == 2 && kids[0].bound > kids[1].bound) std::swap(kids[0], kids[1]);
+      for (int32_t k = 0; k < count; ++k) far_.push_back(kids[k]);
     }
-    if (before_.front().km < 0) before_.front() = {0, 0};
-    if (after_.back().km < 0) after_.back() = {0, track_.size() - 1};
-    beforeMost_ = NodeMost(beforeKm_);
-    afterMost_ = NodeMost(afterKm_);
+    return found;
+  }
+
+  // Each fix's farthest fix before it (start) and after it (finish). The
+  // neighbour's answer is a close first guess.
+  void FindStartsAndFinishes() {
+    const int32_t n = track_.size();
+    before_.assign(static_cast<size_t>(n), Far{});
+    after_.assign(static_cast<size_t>(n), Far{});
+    for (int32_t i = 0; i < n; ++i) {
+      Far guess{0, i};
+      if (i > 0) {
+        const int32_t s = before_[static_cast<size_t>(i - 1)].at;
+        guess = {Km(s, i), s};
+      }
+      before_[static_cast<size_t>(i)] = Farthest(i, 0, i, guess);
+    }
+    for (int32_t i = n; i-- > 0;) {
+      Far guess{0, i};
+      if (i < n - 1) {
+        const int32_t f = after_[static_cast<size_t>(i + 1)].at;
+        guess = {Km(i, f), f};
+      }
+      after_[static_cast<size_t>(i)] = Farthest(i, i, n - 1, guess);
+    }
+    head_.head = true;
+    tail_.head = false;
+    head_.weight.resize(static_cast<size_t>(n));
+    tail_.weight.resize(static_cast<size_t>(n));
+    for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+      head_.weight[k] = before_[k].km;
+      tail_.weight[k] = after_[k].km;
+    }
+    Prepare(&head_);
+    Prepare(&tail_);
+  }
+
+  // Each node's greatest weight, and its pivot's reach.
+  void Prepare(Side* side) const {
+    side->most.assign(nodes_.size(), -1);
+    side->via.assign(nodes_.size(), 0.0);
+    side->reach.assign(nodes_.size(), 0.0);
+    for (size_t i = nodes_.size(); i-- > 0;) {
+      const Node& node = nodes_[i];
+      if (node.left < 0) {
+        for (int32_t k = node.lo; k <= node.hi; ++k) {
+          side->most[i] = std::max(side->most[i], side->weight[static_cast<size_t>(k)]);
+        }
+        continue;
+      }
+      side->most[i] = std::max(side->most[static_cast<size_t>(node.left)],
+                               side->most[static_cast<size_t>(node.right)]);
+      const int32_t pivot = side->head ? node.hi : node.lo;
+      double via = 0.0, reach = 0.0;
+      for (int32_t k = node.lo; k <= node.hi; ++k) {
+        const double km = distance_.UpperOf(k, pivot);
+        via = std::max(via, FromHundredths(side->weight[static_cast<size_t>(k)]) + km);
+        reach = std::max(reach, km);
+      }
+      side->via[i] = via;
+      side->reach[i] = reach;
+    }
+  }
+
+  // The most a fix of node x adds to a free flight through a second
+  // turnpoint in box `to`: its weight and its leg to the turnpoint, by the
+  // node's box or through its pivot, whichever is less.
+  int64_t BoundOf(const Side& side, int32_t x, const Box& to) const {
+    const Node& node = N(x);
+    const auto k = static_cast<size_t>(x);
+    int64_t bound = side.most[k] + RoundedUp(distance_.Upper(node.box, to));
+    if (node.left >= 0) {
+      const Box pivot = distance_.Of(side.head ? node.hi : node.lo);
+      const Stretch stretch = distance_.Via(node.box, pivot, to);
+      if (std::isfinite(stretch.toPivot) && std::isfinite(stretch.fromPivot)) {
+        const double via = side.via[k] + std::max(0.0, stretch.toPivot - 1.0) * side.reach[k] +
+                           stretch.fromPivot * distance_.Upper(pivot, to);
+        bound = std::min(bound, RoundedUp(via));
+      }
+    }
+    return bound;
+  }
+
+  // True when node x holds fixes that can be the side's turnpoint for a
+  // second turnpoint in lo..hi.
+  static bool Reaches(const Side& side, const Node& x, int32_t lo, int32_t hi) {
+    return side.head ? x.lo <= hi : x.hi >= lo;
   }
 
   void TryFree(int32_t a, int32_t b, int32_t c) {
     const Far& start = before_[static_cast<size_t>(a)];
     const Far& finish = after_[static_cast<size_t>(c)];
-    const int64_t legs[4] = {beforeKm_[static_cast<size_t>(a)], Km(a, b), Km(b, c),
-                             afterKm_[static_cast<size_t>(c)]};
+    const int64_t legs[4] = {before_[static_cast<size_t>(a)].km, Km(a, b), Km(b, c),
+                             after_[static_cast<size_t>(c)].km};
     const int64_t score = ScoreFree(legs);
     if (score <= best_.score) return;
     best_ = Route{};
     best_.type = SCOREPATH_FREE_FLIGHT;
     best_.score = score;
-    const int32_t points[SCOREPATH_ROUTE_POINTS] = {std::max(start.at, 0), a, b, c,
-                                                    finish.at < 0 ? c : finish.at};
+    const int32_t points[SCOREPATH_ROUTE_POINTS] = {start.at, a, b, c, finish.at};
     std::copy(points, points + SCOREPATH_ROUTE_POINTS, best_.points);
     std::copy(legs, legs + 4, best_.legs);
   }
 
-  // Returns the greatest bound of the second turnpoints left when the clock
-  // ran out (-1 when none was left).
-  int64_t FreeSearch() {
-    const int32_t n = track_.size();
-    for (int32_t b = 0; b < n; ++b) {
-      const int64_t headBound = WeightedBound(b, 0, b, beforeMost_);
-      const int64_t tailBound = WeightedBound(b, b, n - 1, afterMost_);
-      if (clock_->Over()) return LeftFree(b);
-      if (headBound + tailBound <= best_.score) continue;
-      const Far tail = Weighted(b, b, n - 1, afterKm_, afterMost_, best_.score - headBound);
-      if (tail.km < 0) continue;
-      const Far head = Weighted(b, 0, b, beforeKm_, beforeMost_, best_.score - tail.km);
-      if (head.km < 0) continue;
-      TryFree(head.at, b, tail.at);
-    }
-    return -1;
+  static int64_t MostOf(const std::vector<Candidate>& list, size_t from) {
+    int64_t most = -1;
+    for (size_t i = from; i < list.size(); ++i) most = std::max(most, list[i].bound);
+    return most;
   }
 
-  int64_t LeftFree(int32_t from) {
-    int64_t left = -1;
-    const int32_t n = track_.size();
-    for (int32_t b = from; b < n; ++b) {
-      left = std::max(left,
-                      WeightedBound(b, 0, b, beforeMost_) + WeightedBound(b, b, n - 1, afterMost_));
+  // Drops the candidates of list[from..] that cannot reach above `floor`.
+  static void DropUpTo(std::vector<Candidate>* list, size_t from, int64_t floor) {
+    const auto kept = std::remove_if(list->begin() + static_cast<std::ptrdiff_t>(from), list->end(),
+                                     [&](const Candidate& c) { return c.bound <= floor; });
+    list->erase(kept, list->end());
+  }
+
+  // Replaces the candidates of list[from..] larger than `size` by their
+  // children, bounded for box `to`; false when none was.
+  bool SplitLarger(const Side& side, std::vector<Candidate>* list, size_t from, double size,
+                   const Node& to) {
+    bool split = false;
+    const size_t end = list->size();
+    for (size_t i = from; i < end; ++i) {
+      const Node& node = N((*list)[i].node);
+      if (node.left < 0 || node.size <= size) continue;
+      for (int32_t child : {node.left, node.right}) {
+        if (Reaches(side, N(child), to.lo, to.hi)) {
+          list->push_back({child, BoundOf(side, child, to.box)});
+        }
+      }
+      (*list)[i].bound = kSplit;  // dropped by the caller
+      split = true;
     }
-    return left;
+    return split;
+  }
+
+  // Searches the second turnpoints of node y. The candidates of the head
+  // are heads_[headFrom..], those of the tail tails_[tailFrom..], bounded
+  // for y; both lists are left as they were found.
+  void Visit(int32_t y, size_t headFrom, size_t tailFrom) {
+    const Node& here = N(y);
+    int64_t headMost = -1, tailMost = -1;
+    for (;;) {
+      headMost = MostOf(heads_, headFrom);
+      tailMost = MostOf(tails_, tailFrom);
+      if (headMost < 0 || tailMost < 0 || headMost + tailMost <= best_.score) break;
+      if (clock_->Over()) {
+        left_ = std::max(left_, headMost + tailMost);
+        break;
+      }
+      DropUpTo(&heads_, headFrom, best_.score - tailMost);
+      DropUpTo(&tails_, tailFrom, best_.score - headMost);
+      const bool split = SplitLarger(head_, &heads_, headFrom, here.size, here) |
+                         SplitLarger(tail_, &tails_, tailFrom, here.size, here);
+      if (split) {
+        DropUpTo(&heads_, headFrom, kSplit);
+        DropUpTo(&tails_, tailFrom, kSplit);
+        continue;
+      }
+      if (here.left < 0) {
+        for (int32_t b = here.lo; b <= here.hi && !clock_->over(); ++b) {
+          SearchThrough(b, headFrom, tailFrom, headMost + tailMost);
+        }
+      } else {
+        for (int32_t child : {here.left, here.right}) {
+          const Node& to = N(child);
+          const size_t headStart = heads_.size(), tailStart = tails_.size();
+          for (size_t i = headFrom; i < headStart; ++i) {
+            const int32_t x = heads_[i].node;
+            if (Reaches(head_, N(x), to.lo, to.hi)) {
+              heads_.push_back({x, BoundOf(head_, x, to.box)});
+            }
+          }
+          for (size_t i = tailFrom; i < tailStart; ++i) {
+            const int32_t x = tails_[i].node;
+            if (Reaches(tail_, N(x), to.lo, to.hi)) {
+              tails_.push_back({x, BoundOf(tail_, x, to.box)});
+            }
+          }
+          Visit(child, headStart, tailStart);
+          heads_.resize(headStart);
+          tails_.resize(tailStart);
+        }
+      }
+      break;
+    }
+    heads_.resize(std::min(heads_.size(), headFrom));
+    tails_.resize(std::min(tails_.size(), tailFrom));
+  }
+
+  // Loads a side's search of b from its candidates list[from..].
+  void Start(Side* side, const std::vector<Candidate>& list, size_t from, int32_t b,
+             const Box& at) {
+    side->heap.clear();
+    side->found = -1;
+    side->at = -1;
+    for (size_t i = from; i < list.size(); ++i) {
+      const int32_t x = list[i].node;
+      if (Reaches(*side, N(x), b, b)) side->heap.push_back({x, BoundOf(*side, x, at)});
+    }
+    std::make_heap(side->heap.begin(), side->heap.end(), ByBound);
+  }
+
+  static int64_t TopOf(const Side& side) {
+    return side.heap.empty() ? -1 : side.heap.front().bound;
+  }
+
+  // Takes the side's most promising node: a leaf's fixes are scored, a
+  // node's children bounded. Values up to `floor` cannot make a better
+  // route and are dropped.
+  void Expand(Side* side, int32_t b, const Box& at, int64_t floor) {
+    std::pop_heap(side->heap.begin(), side->heap.end(), ByBound);
+    const Candidate top = side->heap.back();
+    side->heap.pop_back();
+    if (top.bound <= floor) return;
+    const Node& node = N(top.node);
+    if (node.left < 0) {
+      const int32_t lo = side->head ? node.lo : std::max(node.lo, b);
+      const int32_t hi = side->head ? std::min(node.hi, b) : node.hi;
+      for (int32_t i = lo; i <= hi; ++i) {
+        const int64_t weight = side->weight[static_cast<size_t>(i)];
+        const int64_t need = std::max(side->found, floor) - weight;
+        const int64_t km = KmAbove(i, b, need);
+        if (km > need) {
+          side->found = weight + km;
+          side->at = i;
+        }
+      }
+      return;
+    }
+    for (int32_t child : {node.left, node.right}) {
+      if (!Reaches(*side, N(child), b, b)) continue;
+      const int64_t bound = BoundOf(*side, child, at);
+      if (bound > floor) {
+        side->heap.push_back({child, bound});
+        std::push_heap(side->heap.begin(), side->heap.end(), ByBound);
+      }
+    }
+  }
+
+  // The best free flights through b, from the candidates of its leaf;
+  // `bound` is the leaf's, kept as what is left if the clock runs out.
+  void SearchThrough(int32_t b, size_t headFrom, size_t tailFrom, int64_t bound) {
+    const Box at = distance_.Of(b);
+    Start(&head_, heads_, headFrom, b, at);
+    Start(&tail_, tails_, tailFrom, b, at);
+    for (;;) {
+      if (head_.found >= 0 && tail_.found >= 0 && head_.found + tail_.found > best_.score) {
+        TryFree(head_.at, b, tail_.at);
+      }
+      const int64_t headMost = std::max(head_.found, TopOf(head_));
+      const int64_t tailMost = std::max(tail_.found, TopOf(tail_));
+      if (headMost < 0 || tailMost < 0 || headMost + tailMost <= best_.score) return;
+      if (clock_->Over()) {
+        left_ = std::max(left_, bound);
+        return;
+      }
+      // The side whose bound is furthest above what it has found is taken.
+      const int64_t headGap = TopOf(head_) - std::max<int64_t>(head_.found, 0);
+      const int64_t tailGap = TopOf(tail_) - std::max<int64_t>(tail_.found, 0);
+      const bool headOpen = TopOf(head_) > head_.found, tailOpen = TopOf(tail_) > tail_.found;
+      if (!headOpen && !tailOpen) return;
+      if (headOpen && (!tailOpen || headGap >= tailGap)) {
+        Expand(&head_, b, at, best_.score - tailMost);
+      } else {
+        Expand(&tail_, b, at, best_.score - headMost);
+      }
+    }
+  }
+
+  // Returns the greatest bound of the second turnpoints left when the
+  // clock ran out (-1 when none was left).
+  int64_t FreeSearch() {
+    left_ = -1;
+    heads_.clear();
+    tails_.clear();
+    heads_.push_back({0, BoundOf(head_, 0, N(0).box)});
+    tails_.push_back({0, BoundOf(tail_, 0, N(0).box)});
+    Visit(0, 0, 0);
+    return left_;
   }
 
   // ---- Triangles ----
@@ -377,10 +606,10 @@ class Search {
     return TriangleUpperBound(rules_, upper, lower, closing);
   }
 
-  // Scores the triangle a, b, c; `closingAtLeast` (or -1) is a known lower
-  // bound of its closing distance that may spare looking for it.
-  void TryTriangle(int32_t a, int32_t b, int32_t c, int64_t closingAtLeast) {
-    const int64_t legs[3] = {Km(a, b), Km(b, c), Km(a, c)};
+  // Scores the triangle a, b, c of rounded legs; `closingAtLeast` (or -1)
+  // is a known lower bound of its closing distance that may spare looking
+  // for it.
+  void TryTriangle(int32_t a, int32_t b, int32_t c, const int64_t legs[3], int64_t closingAtLeast) {
     if (closingAtLeast >= 0 &&
         TriangleUpperBound(rules_, legs, legs, closingAtLeast) <= best_.score) {
       return;
@@ -399,21 +628,63 @@ class Search {
     best_.multiplier = scored.multiplier;
   }
 
+  void TryTriangle(int32_t a, int32_t b, int32_t c) {
+    const int64_t legs[3] = {Km(a, b), Km(b, c), Km(a, c)};
+    TryTriangle(a, b, c, legs, -1);
+  }
+
+  // The rounded distances between the fixes of two leaves, each bounded
+  // first and computed when asked.
+  class LeafPairs {
+   public:
+    LeafPairs(const Search& search, const Node& from, const Node& to)
+        : search_(search), from_(from.lo), to_(to.lo) {
+      for (int32_t i = from.lo; i <= from.hi; ++i) {
+        for (int32_t j = std::max(to.lo, i); j <= to.hi; ++j) {
+          const size_t k = Index(i, j);
+          if constexpr (Distance::kExact) {
+            exact_[k] = upper_[k] = search.Km(i, j);
+          } else {
+            upper_[k] = RoundedUp(search.distance_.UpperOf(i, j));
+            exact_[k] = -1;
+          }
+        }
+      }
+    }
+    int64_t Upper(int32_t i, int32_t j) const { return upper_[Index(i, j)]; }
+    int64_t Exact(int32_t i, int32_t j) {
+      int64_t& km = exact_[Index(i, j)];
+      if (km < 0) km = search_.Km(i, j);
+      return km;
+    }
+
+   private:
+    size_t Index(int32_t i, int32_t j) const {
+      return static_cast<size_t>((i - from_) * kLeafFixes + (j - to_));
+    }
+    const Search& search_;
+    int32_t from_, to_;
+    std::array<int64_t, kLeafFixes * kLeafFixes> upper_{}, exact_{};
+  };
+
   void TriangleLeaves(const Branch& branch) {
     const Node& na = N(branch.a);
     const Node& nb = N(branch.b);
     const Node& nc = N(branch.c);
     const int64_t closingAtLeast = ClosingOf(na.hi, nc.lo).km;
+    LeafPairs ab(*this, na, nb), bc(*this, nb, nc), ac(*this, na, nc);
     for (int32_t a = na.lo; a <= na.hi; ++a) {
       for (int32_t b = std::max(nb.lo, a); b <= nb.hi; ++b) {
         for (int32_t c = std::max(nc.lo, b); c <= nc.hi; ++c) {
-          TryTriangle(a, b, c, closingAtLeast);
+          // No type scores more than the whole distance at the best multiplier.
+          const int64_t upper[3] = {ab.Upper(a, b), bc.Upper(b, c), ac.Upper(a, c)};
+          if (RoundedUp(DistanceKm(upper, 3) * mostMultiplier_) <= best_.score) continue;
+          const int64_t legs[3] = {ab.Exact(a, b), bc.Exact(b, c), ac.Exact(a, c)};
+          TryTriangle(a, b, c, legs, closingAtLeast);
         }
       }
     }
   }
-
-  // ---- The search ----
 
   // Runs the triangles' search to its end or the clock's; returns the
   // greatest bound of the branches it left (-1 for none).
@@ -458,15 +729,23 @@ class Search {
     return left;
   }
 
+  struct Pair {
+    int32_t p, s;
+    int64_t low;
+  };
+
   const Track& track_;
   Distance distance_;
   const Rules& rules_;
   Clock* clock_;
+  double mostMultiplier_ = 1.0;
   std::vector<Node> nodes_;
-  std::vector<Far> before_, after_;              // the start before each fix, the finish after it
-  std::vector<int64_t> beforeKm_, afterKm_;      // their rounded distances
-  std::vector<int64_t> beforeMost_, afterMost_;  // per node: the greatest of those
-  std::vector<int32_t> cover_;
+  std::vector<Far> before_, after_;  // the start before each fix, the finish after it
+  Side head_, tail_;
+  std::vector<Candidate> heads_, tails_;  // the free flight's candidates, by node of b
+  int64_t left_ = -1;                     // the free flight's bound left by the clock
+  std::vector<Candidate> far_;
+  std::vector<Pair> pairs_;
   std::unordered_map<uint64_t, Closing> closings_;
   Route best_;
 };
