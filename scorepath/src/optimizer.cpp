@@ -210,7 +210,8 @@ class Search {
 
   void Build() {
     const int32_t n = track_.size();
-    nodes_.reserve(static_cast<size_t>(2 * (n / kLeafFixes + 1)));
+    // Halving leaves at least half a leaf's fixes in each leaf.
+    nodes_.reserve(static_cast<size_t>(4 * (n / kLeafFixes + 1)));
     nodes_.push_back({0, n - 1, -1, -1, {}, 0.0});
     for (size_t i = 0; i < nodes_.size(); ++i) {
       const int32_t lo = nodes_[i].lo, hi = nodes_[i].hi;
@@ -285,20 +286,35 @@ class Search {
 
   // ---- Free flight ----
 
-  // The farthest fix from x among from..to, starting from `known` (a fix
-  // of from..to and its rounded distance, or none).
-  Far Farthest(int32_t x, int32_t from, int32_t to, Far known) {
+  // True when node x holds fixes on the `before` side of some fix of lo..hi.
+  static bool Holds(bool before, const Node& x, int32_t lo, int32_t hi) {
+    return before ? x.lo <= hi : x.hi >= lo;
+  }
+
+  // The farthest fix from x on its `before` side (x included), starting
+  // from `known` (such a fix and its rounded distance) and the candidate
+  // nodes far_[from..].
+  Far Farthest(int32_t x, bool before, Far known, size_t from) {
     Far found = known;
     const Box at = distance_.Of(x);
-    far_.clear();
-    far_.push_back({0, std::numeric_limits<int64_t>::max()});
-    while (!far_.empty()) {
-      const Candidate top = far_.back();
-      far_.pop_back();
+    stack_.clear();
+    for (size_t i = from; i < far_.size(); ++i) {
+      const int32_t node = far_[i].node;
+      if (!Holds(before, N(node), x, x)) continue;
+      const int64_t bound = RoundedUp(distance_.Upper(N(node).box, at));
+      if (bound > found.km) stack_.push_back({node, bound});
+    }
+    // The most promising candidate is taken first.
+    std::sort(stack_.begin(), stack_.end(), ByBound);
+    while (!stack_.empty()) {
+      const Candidate top = stack_.back();
+      stack_.pop_back();
       if (top.bound <= found.km) continue;
       const Node& here = N(top.node);
       if (here.left < 0) {
-        for (int32_t i = std::max(here.lo, from); i <= std::min(here.hi, to); ++i) {
+        const int32_t lo = before ? here.lo : std::max(here.lo, x);
+        const int32_t hi = before ? std::min(here.hi, x) : here.hi;
+        for (int32_t i = lo; i <= hi; ++i) {
           const int64_t km = KmAbove(i, x, found.km);
           if (km > found.km) found = {km, i};
         }
@@ -307,37 +323,78 @@ class Search {
       Candidate kids[2];
       int32_t count = 0;
       for (int32_t child : {here.left, here.right}) {
-        if (N(child).hi < from || N(child).lo > to) continue;
+        if (!Holds(before, N(child), x, x)) continue;
         const int64_t bound = RoundedUp(distance_.Upper(N(child).box, at));
         if (bound > found.km) kids[count++] = {child, bound};
       }
       if (count == 2 && kids[0].bound > kids[1].bound) std::swap(kids[0], kids[1]);
-      for (int32_t k = 0; k < count; ++k) far_.push_back(kids[k]);
+      for (int32_t k = 0; k < count; ++k) stack_.push_back(kids[k]);
     }
     return found;
   }
 
-  // Each fix's farthest fix before it (start) and after it (finish). The
-  // neighbour's answer is a close first guess.
+  // The farthest fix on the `before` side of each fix of node y, into
+  // *out, with the candidate nodes far_[from..] bounded for y. The fixes
+  // are taken from the far side in, so that the fix last found (`known_`)
+  // lies on that side of all of y and bounds their answers from below.
+  void FarthestOf(int32_t y, bool before, size_t from, std::vector<Far>* out) {
+    const Node& here = N(y);
+    for (;;) {
+      const int64_t floor =
+          known_ < 0 ? 0 : RoundedDown(distance_.Lower(distance_.Of(known_), here.box));
+      DropUpTo(&far_, from, floor);
+      bool split = false;
+      const size_t end = far_.size();
+      for (size_t i = from; i < end; ++i) {
+        const Node& node = N(far_[i].node);
+        if (node.left < 0 || node.size <= here.size) continue;
+        for (int32_t child : {node.left, node.right}) {
+          if (Holds(before, N(child), here.lo, here.hi)) {
+            far_.push_back({child, RoundedUp(distance_.Upper(N(child).box, here.box))});
+          }
+        }
+        far_[i].bound = kSplit;
+        split = true;
+      }
+      if (!split) break;
+      DropUpTo(&far_, from, kSplit);
+    }
+    if (here.left < 0) {
+      const int32_t first = before ? here.lo : here.hi, step = before ? 1 : -1;
+      for (int32_t x = first; x >= here.lo && x <= here.hi; x += step) {
+        const Far known = known_ < 0 ? Far{0, x} : Far{Km(known_, x), known_};
+        const Far found = Farthest(x, before, known, from);
+        (*out)[static_cast<size_t>(x)] = found;
+        known_ = found.at;
+      }
+    } else {
+      for (int32_t child :
+           before ? std::array{here.left, here.right} : std::array{here.right, here.left}) {
+        const Node& to = N(child);
+        const size_t start = far_.size();
+        for (size_t i = from; i < start; ++i) {
+          const int32_t x = far_[i].node;
+          if (Holds(before, N(x), to.lo, to.hi)) {
+            far_.push_back({x, RoundedUp(distance_.Upper(N(x).box, to.box))});
+          }
+        }
+        FarthestOf(child, before, start, out);
+        far_.resize(start);
+      }
+    }
+    far_.resize(from);
+  }
+
+  // Each fix's farthest fix before it (start) and after it (finish).
   void FindStartsAndFinishes() {
     const int32_t n = track_.size();
     before_.assign(static_cast<size_t>(n), Far{});
     after_.assign(static_cast<size_t>(n), Far{});
-    for (int32_t i = 0; i < n; ++i) {
-      Far guess{0, i};
-      if (i > 0) {
-        const int32_t s = before_[static_cast<size_t>(i - 1)].at;
-        guess = {Km(s, i), s};
-      }
-      before_[static_cast<size_t>(i)] = Farthest(i, 0, i, guess);
-    }
-    for (int32_t i = n; i-- > 0;) {
-      Far guess{0, i};
-      if (i < n - 1) {
-        const int32_t f = after_[static_cast<size_t>(i + 1)].at;
-        guess = {Km(i, f), f};
-      }
-      after_[static_cast<size_t>(i)] = Farthest(i, i, n - 1, guess);
+    for (bool before : {true, false}) {
+      far_.clear();
+      far_.push_back({0, std::numeric_limits<int64_t>::max()});
+      known_ = -1;
+      FarthestOf(0, before, 0, before ? &before_ : &after_);
     }
     head_.head = true;
     tail_.head = false;
@@ -744,7 +801,8 @@ class Search {
   Side head_, tail_;
   std::vector<Candidate> heads_, tails_;  // the free flight's candidates, by node of b
   int64_t left_ = -1;                     // the free flight's bound left by the clock
-  std::vector<Candidate> far_;
+  std::vector<Candidate> far_, stack_;    // the farthest fixes' candidates and search
+  int32_t known_ = -1;                    // the fix the farthest search found last
   std::vector<Pair> pairs_;
   std::unordered_map<uint64_t, Closing> closings_;
   Route best_;
