@@ -107,10 +107,12 @@ struct Closing {
   int32_t before, after;
 };
 
-// A branch of the triangles' search: a node for each turnpoint and its bound.
+// A branch of the triangles' search: a node for each turnpoint, its bound,
+// and the closing its bound was found with (a lower bound of its own).
 struct Branch {
   int32_t a, b, c;
   int64_t bound;
+  Closing closing;
 };
 
 // A node that may hold a free flight's first or third turnpoint, and the
@@ -165,7 +167,8 @@ class Search {
     } else if (start.score >= 0) {
       TryTriangle(start.points[1], start.points[2], start.points[3]);
     }
-    const int64_t triangleRoot = TriangleBound(0, 0, 0);
+    Closing rootClosing{-1, -1, -1};
+    const int64_t triangleRoot = TriangleBound(0, 0, 0, &rootClosing);
     int64_t left = FreeSearch();
     left = std::max(left, clock_->over() ? triangleRoot : TriangleSearch());
     Outcome out;
@@ -656,11 +659,33 @@ class Search {
 
   // ---- Triangles ----
 
-  int64_t TriangleBound(int32_t a, int32_t b, int32_t c) {
+  // The most a triangle of legs up to `upper` can score: its whole
+  // distance at the best multiplier.
+  int64_t MostScore(const int64_t upper[3]) const {
+    return RoundedUp(DistanceKm(upper, 3) * mostMultiplier_);
+  }
+
+  // The most a triangle of nodes a, b, c can score. *closing is the
+  // closing of the parent branch (or none, km -1): a pair of fixes it
+  // still holds gives the same closing, else it is a lower bound (fewer
+  // fixes close no nearer), and the branch's own is looked for only when
+  // that bound does not settle it. *closing becomes what was found.
+  int64_t TriangleBound(int32_t a, int32_t b, int32_t c, Closing* closing) {
     const int64_t upper[3] = {Up(a, b), Up(b, c), Up(a, c)};
+    // Most branches fall short of the best route whatever their closing.
+    const int64_t most = MostScore(upper);
+    if (most <= best_.score) return most;
     const int64_t lower[3] = {Low(a, b), Low(b, c), Low(a, c)};
-    const int64_t closing = ClosingOf(N(a).hi, N(c).lo).km;
-    return TriangleUpperBound(rules_, upper, lower, closing);
+    const int32_t lastA = N(a).hi, firstC = N(c).lo;
+    const bool holds = closing->km >= 0 && closing->before <= lastA && closing->after >= firstC;
+    if (!holds) {
+      if (closing->km >= 0) {
+        const int64_t bound = TriangleUpperBound(rules_, upper, lower, closing->km);
+        if (bound <= best_.score) return bound;
+      }
+      *closing = ClosingOf(lastA, firstC);
+    }
+    return TriangleUpperBound(rules_, upper, lower, closing->km);
   }
 
   // Scores the triangle a, b, c of rounded legs; `closingAtLeast` (or -1)
@@ -690,8 +715,9 @@ class Search {
     TryTriangle(a, b, c, legs, -1);
   }
 
-  // The rounded distances between the fixes of two leaves, each bounded
-  // first and computed when asked.
+  // The rounded distances between the fixes of two leaves (a fix of the
+  // first up to one of the second), each bounded first and computed when
+  // asked.
   class LeafPairs {
    public:
     LeafPairs(const Search& search, const Node& from, const Node& to)
@@ -700,15 +726,17 @@ class Search {
         for (int32_t j = std::max(to.lo, i); j <= to.hi; ++j) {
           const size_t k = Index(i, j);
           if constexpr (Distance::kExact) {
-            exact_[k] = upper_[k] = search.Km(i, j);
+            exact_[k] = upper_[k] = lower_[k] = search.Km(i, j);
           } else {
             upper_[k] = RoundedUp(search.distance_.UpperOf(i, j));
+            lower_[k] = RoundedDown(search.distance_.LowerOf(i, j));
             exact_[k] = -1;
           }
         }
       }
     }
     int64_t Upper(int32_t i, int32_t j) const { return upper_[Index(i, j)]; }
+    int64_t Lower(int32_t i, int32_t j) const { return lower_[Index(i, j)]; }
     int64_t Exact(int32_t i, int32_t j) {
       int64_t& km = exact_[Index(i, j)];
       if (km < 0) km = search_.Km(i, j);
@@ -721,21 +749,57 @@ class Search {
     }
     const Search& search_;
     int32_t from_, to_;
-    std::array<int64_t, kLeafFixes * kLeafFixes> upper_{}, exact_{};
+    std::array<int64_t, kLeafFixes * kLeafFixes> upper_{}, lower_{}, exact_{};
   };
 
+  // The greatest and least of a leg over a range of fixes.
+  struct Span {
+    int64_t most = -1, least = std::numeric_limits<int64_t>::max();
+    void Add(int64_t upper, int64_t lower) {
+      most = std::max(most, upper);
+      least = std::min(least, lower);
+    }
+  };
+
+  // Whether any triangle of legs within these spans can beat the best.
+  bool CanBeat(const Span& ab, const Span& bc, const Span& ac, int64_t closingAtLeast) const {
+    if (ab.most < 0 || bc.most < 0 || ac.most < 0) return false;
+    const int64_t upper[3] = {ab.most, bc.most, ac.most};
+    if (MostScore(upper) <= best_.score) return false;
+    const int64_t lower[3] = {ab.least, bc.least, ac.least};
+    return TriangleUpperBound(rules_, upper, lower, closingAtLeast) > best_.score;
+  }
+
+  // Every triangle of three leaves, the first turnpoint and then the
+  // second fixed in turn while the bound of what is left can beat the best.
   void TriangleLeaves(const Branch& branch) {
     const Node& na = N(branch.a);
     const Node& nb = N(branch.b);
     const Node& nc = N(branch.c);
-    const int64_t closingAtLeast = ClosingOf(na.hi, nc.lo).km;
+    const int64_t closingAtLeast = branch.closing.km;
     LeafPairs ab(*this, na, nb), bc(*this, nb, nc), ac(*this, na, nc);
     for (int32_t a = na.lo; a <= na.hi; ++a) {
+      Span abSpan, bcSpan, acSpan;
+      for (int32_t c = std::max(nc.lo, a); c <= nc.hi; ++c)
+        acSpan.Add(ac.Upper(a, c), ac.Lower(a, c));
       for (int32_t b = std::max(nb.lo, a); b <= nb.hi; ++b) {
+        abSpan.Add(ab.Upper(a, b), ab.Lower(a, b));
         for (int32_t c = std::max(nc.lo, b); c <= nc.hi; ++c) {
-          // No type scores more than the whole distance at the best multiplier.
+          bcSpan.Add(bc.Upper(b, c), bc.Lower(b, c));
+        }
+      }
+      if (!CanBeat(abSpan, bcSpan, acSpan, closingAtLeast)) continue;
+      for (int32_t b = std::max(nb.lo, a); b <= nb.hi; ++b) {
+        Span abOne, bcOne, acOne;
+        abOne.Add(ab.Upper(a, b), ab.Lower(a, b));
+        for (int32_t c = std::max(nc.lo, b); c <= nc.hi; ++c) {
+          bcOne.Add(bc.Upper(b, c), bc.Lower(b, c));
+          acOne.Add(ac.Upper(a, c), ac.Lower(a, c));
+        }
+        if (!CanBeat(abOne, bcOne, acOne, closingAtLeast)) continue;
+        for (int32_t c = std::max(nc.lo, b); c <= nc.hi; ++c) {
           const int64_t upper[3] = {ab.Upper(a, b), bc.Upper(b, c), ac.Upper(a, c)};
-          if (RoundedUp(DistanceKm(upper, 3) * mostMultiplier_) <= best_.score) continue;
+          if (MostScore(upper) <= best_.score) continue;
           const int64_t legs[3] = {ab.Exact(a, b), bc.Exact(b, c), ac.Exact(a, c)};
           TryTriangle(a, b, c, legs, closingAtLeast);
         }
@@ -746,7 +810,9 @@ class Search {
   // Runs the triangles' search to its end or the clock's; returns the
   // greatest bound of the branches it left (-1 for none).
   int64_t TriangleSearch() {
-    std::vector<Branch> stack{{0, 0, 0, TriangleBound(0, 0, 0)}};
+    Closing rootClosing{-1, -1, -1};
+    const int64_t rootBound = TriangleBound(0, 0, 0, &rootClosing);
+    std::vector<Branch> stack{{0, 0, 0, rootBound, rootClosing}};
     while (!stack.empty()) {
       if (clock_->Over()) break;
       const Branch branch = stack.back();
@@ -754,7 +820,12 @@ class Search {
       if (branch.bound <= best_.score) continue;
       const bool leafA = Leaf(branch.a), leafB = Leaf(branch.b), leafC = Leaf(branch.c);
       if (leafA && leafB && leafC) {
-        TriangleLeaves(branch);
+        Branch exact = branch;
+        if (exact.closing.km < 0 || exact.closing.before > N(branch.a).hi ||
+            exact.closing.after < N(branch.c).lo) {
+          exact.closing = ClosingOf(N(branch.a).hi, N(branch.c).lo);
+        }
+        TriangleLeaves(exact);
         continue;
       }
       // Splits the turnpoint whose node spans the most.
@@ -773,9 +844,10 @@ class Search {
         int32_t next[3] = {branch.a, branch.b, branch.c};
         next[role] = child;
         if (!InOrder(N(next[0]), N(next[1]), N(next[2]))) continue;
-        const int64_t bound = TriangleBound(next[0], next[1], next[2]);
+        Closing closing = branch.closing;
+        const int64_t bound = TriangleBound(next[0], next[1], next[2], &closing);
         if (bound <= best_.score) continue;
-        kids[count++] = {next[0], next[1], next[2], bound};
+        kids[count++] = {next[0], next[1], next[2], bound, closing};
       }
       // The better child is taken first.
       if (count == 2 && kids[0].bound > kids[1].bound) std::swap(kids[0], kids[1]);
