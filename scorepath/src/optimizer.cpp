@@ -47,6 +47,9 @@ constexpr int32_t kLeafFixes = 8;
 constexpr int32_t kThinnedFixes = 1500;
 // How many steps of the search pass between looks at the clock.
 constexpr int32_t kClockEvery = 1024;
+// The free flight's candidate nodes are split while they span more than
+// this many times the node of the second turnpoints they are bounded for.
+constexpr double kSplitShare = 2.0;
 // The closing distances kept before the store is emptied (bounds memory).
 constexpr size_t kClosingCacheLimit = size_t{1} << 16;
 // Rounding a bound to hundredths allows this much (hundredths) for the
@@ -138,8 +141,10 @@ struct Side {
   bool head = true;
   std::vector<int64_t> weight;  // per fix, hundredths
   std::vector<int64_t> most;    // per node: the greatest weight, hundredths
-  std::vector<double> via;      // per node: the greatest weight + distance to the pivot, km
-  std::vector<double> reach;    // per node: the greatest distance to the pivot, km
+  // Per node, found when first asked (via below 0 until then): the
+  // greatest weight + distance to the pivot, and the greatest distance to
+  // the pivot, km.
+  std::vector<double> via, reach;
   // The search of one b: the nodes left, the best fix found and its value.
   std::vector<Candidate> heap;
   int64_t found = -1;
@@ -302,8 +307,9 @@ class Search {
     const Box at = distance_.Of(x);
     stack_.clear();
     for (size_t i = from; i < far_.size(); ++i) {
+      // A candidate's bound for the node of x holds for x.
       const int32_t node = far_[i].node;
-      if (!Holds(before, N(node), x, x)) continue;
+      if (far_[i].bound <= found.km || !Holds(before, N(node), x, x)) continue;
       const int64_t bound = RoundedUp(distance_.Upper(N(node).box, at));
       if (bound > found.km) stack_.push_back({node, bound});
     }
@@ -411,48 +417,55 @@ class Search {
     Prepare(&tail_);
   }
 
-  // Each node's greatest weight, and its pivot's reach.
+  // Each node's greatest weight.
   void Prepare(Side* side) const {
     side->most.assign(nodes_.size(), -1);
-    side->via.assign(nodes_.size(), 0.0);
+    side->via.assign(nodes_.size(), -1.0);
     side->reach.assign(nodes_.size(), 0.0);
     for (size_t i = nodes_.size(); i-- > 0;) {
       const Node& node = nodes_[i];
-      if (node.left < 0) {
-        for (int32_t k = node.lo; k <= node.hi; ++k) {
-          side->most[i] = std::max(side->most[i], side->weight[static_cast<size_t>(k)]);
-        }
+      if (node.left >= 0) {
+        side->most[i] = std::max(side->most[static_cast<size_t>(node.left)],
+                                 side->most[static_cast<size_t>(node.right)]);
         continue;
       }
-      side->most[i] = std::max(side->most[static_cast<size_t>(node.left)],
-                               side->most[static_cast<size_t>(node.right)]);
-      const int32_t pivot = side->head ? node.hi : node.lo;
-      double via = 0.0, reach = 0.0;
       for (int32_t k = node.lo; k <= node.hi; ++k) {
-        const double km = distance_.UpperOf(k, pivot);
-        via = std::max(via, FromHundredths(side->weight[static_cast<size_t>(k)]) + km);
-        reach = std::max(reach, km);
+        side->most[i] = std::max(side->most[i], side->weight[static_cast<size_t>(k)]);
       }
-      side->via[i] = via;
-      side->reach[i] = reach;
     }
+  }
+
+  // Node x's greatest weight + distance to its pivot, and greatest
+  // distance to it.
+  void FindReach(Side* side, int32_t x) const {
+    const Node& node = N(x);
+    const int32_t pivot = side->head ? node.hi : node.lo;
+    double via = 0.0, reach = 0.0;
+    for (int32_t k = node.lo; k <= node.hi; ++k) {
+      const double km = distance_.UpperOf(k, pivot);
+      via = std::max(via, FromHundredths(side->weight[static_cast<size_t>(k)]) + km);
+      reach = std::max(reach, km);
+    }
+    side->via[static_cast<size_t>(x)] = via;
+    side->reach[static_cast<size_t>(x)] = reach;
   }
 
   // The most a fix of node x adds to a free flight through a second
   // turnpoint in box `to`: its weight and its leg to the turnpoint, by the
-  // node's box or through its pivot, whichever is less.
-  int64_t BoundOf(const Side& side, int32_t x, const Box& to) const {
+  // node's box or, when that is above `floor`, through its pivot,
+  // whichever is less.
+  int64_t BoundOf(Side* side, int32_t x, const Box& to, int64_t floor) const {
     const Node& node = N(x);
     const auto k = static_cast<size_t>(x);
-    int64_t bound = side.most[k] + RoundedUp(distance_.Upper(node.box, to));
-    if (node.left >= 0) {
-      const Box pivot = distance_.Of(side.head ? node.hi : node.lo);
-      const Stretch stretch = distance_.Via(node.box, pivot, to);
-      if (std::isfinite(stretch.toPivot) && std::isfinite(stretch.fromPivot)) {
-        const double via = side.via[k] + std::max(0.0, stretch.toPivot - 1.0) * side.reach[k] +
-                           stretch.fromPivot * distance_.Upper(pivot, to);
-        bound = std::min(bound, RoundedUp(via));
-      }
+    int64_t bound = side->most[k] + RoundedUp(distance_.Upper(node.box, to));
+    if (bound <= floor) return bound;
+    const Box pivot = distance_.Of(side->head ? node.hi : node.lo);
+    const Stretch stretch = distance_.Via(node.box, pivot, to);
+    if (std::isfinite(stretch.toPivot) && std::isfinite(stretch.fromPivot)) {
+      if (side->via[k] < 0.0) FindReach(side, x);
+      const double via = side->via[k] + std::max(0.0, stretch.toPivot - 1.0) * side->reach[k] +
+                         stretch.fromPivot * distance_.Upper(pivot, to);
+      bound = std::min(bound, RoundedUp(via));
     }
     return bound;
   }
@@ -492,17 +505,18 @@ class Search {
   }
 
   // Replaces the candidates of list[from..] larger than `size` by their
-  // children, bounded for box `to`; false when none was.
-  bool SplitLarger(const Side& side, std::vector<Candidate>* list, size_t from, double size,
-                   const Node& to) {
+  // children, bounded for box `to` (see BoundOf for `floor`); false when
+  // none was.
+  bool SplitLarger(Side* side, std::vector<Candidate>* list, size_t from, double size,
+                   const Node& to, int64_t floor) {
     bool split = false;
     const size_t end = list->size();
     for (size_t i = from; i < end; ++i) {
       const Node& node = N((*list)[i].node);
-      if (node.left < 0 || node.size <= size) continue;
+      if (node.left < 0 || node.size <= kSplitShare * size) continue;
       for (int32_t child : {node.left, node.right}) {
-        if (Reaches(side, N(child), to.lo, to.hi)) {
-          list->push_back({child, BoundOf(side, child, to.box)});
+        if (Reaches(*side, N(child), to.lo, to.hi)) {
+          list->push_back({child, BoundOf(side, child, to.box, floor)});
         }
       }
       (*list)[i].bound = kSplit;  // dropped by the caller
@@ -511,24 +525,39 @@ class Search {
     return split;
   }
 
+  // Appends the candidates of list[from..end) that reach node `to`,
+  // bounded for it (see BoundOf for `floor`); returns their greatest bound.
+  int64_t Narrow(Side* side, std::vector<Candidate>* list, size_t from, size_t end, const Node& to,
+                 int64_t floor) {
+    int64_t most = -1;
+    for (size_t i = from; i < end; ++i) {
+      const int32_t x = (*list)[i].node;
+      if (!Reaches(*side, N(x), to.lo, to.hi)) continue;
+      const int64_t bound = BoundOf(side, x, to.box, floor);
+      list->push_back({x, bound});
+      most = std::max(most, bound);
+    }
+    return most;
+  }
+
   // Searches the second turnpoints of node y. The candidates of the head
   // are heads_[headFrom..], those of the tail tails_[tailFrom..], bounded
   // for y; both lists are left as they were found.
   void Visit(int32_t y, size_t headFrom, size_t tailFrom) {
     const Node& here = N(y);
-    int64_t headMost = -1, tailMost = -1;
     for (;;) {
-      headMost = MostOf(heads_, headFrom);
-      tailMost = MostOf(tails_, tailFrom);
+      const int64_t headMost = MostOf(heads_, headFrom);
+      const int64_t tailMost = MostOf(tails_, tailFrom);
       if (headMost < 0 || tailMost < 0 || headMost + tailMost <= best_.score) break;
       if (clock_->Over()) {
         left_ = std::max(left_, headMost + tailMost);
         break;
       }
-      DropUpTo(&heads_, headFrom, best_.score - tailMost);
-      DropUpTo(&tails_, tailFrom, best_.score - headMost);
-      const bool split = SplitLarger(head_, &heads_, headFrom, here.size, here) |
-                         SplitLarger(tail_, &tails_, tailFrom, here.size, here);
+      const int64_t headFloor = best_.score - tailMost, tailFloor = best_.score - headMost;
+      DropUpTo(&heads_, headFrom, headFloor);
+      DropUpTo(&tails_, tailFrom, tailFloor);
+      const bool split = SplitLarger(&head_, &heads_, headFrom, here.size, here, headFloor) |
+                         SplitLarger(&tail_, &tails_, tailFrom, here.size, here, tailFloor);
       if (split) {
         DropUpTo(&heads_, headFrom, kSplit);
         DropUpTo(&tails_, tailFrom, kSplit);
@@ -536,29 +565,33 @@ class Search {
       }
       if (here.left < 0) {
         for (int32_t b = here.lo; b <= here.hi && !clock_->over(); ++b) {
-          SearchThrough(b, headFrom, tailFrom, headMost + tailMost);
+          SearchThrough(b, headFrom, tailFrom, headMost, tailMost);
         }
-      } else {
-        for (int32_t child : {here.left, here.right}) {
-          const Node& to = N(child);
-          const size_t headStart = heads_.size(), tailStart = tails_.size();
-          for (size_t i = headFrom; i < headStart; ++i) {
-            const int32_t x = heads_[i].node;
-            if (Reaches(head_, N(x), to.lo, to.hi)) {
-              heads_.push_back({x, BoundOf(head_, x, to.box)});
-            }
-          }
-          for (size_t i = tailFrom; i < tailStart; ++i) {
-            const int32_t x = tails_[i].node;
-            if (Reaches(tail_, N(x), to.lo, to.hi)) {
-              tails_.push_back({x, BoundOf(tail_, x, to.box)});
-            }
-          }
-          Visit(child, headStart, tailStart);
-          heads_.resize(headStart);
-          tails_.resize(tailStart);
-        }
+        break;
       }
+      // Both children's candidates are listed, the more promising child's
+      // last, as it is searched first and the lists are stacks.
+      const size_t headEnd = heads_.size(), tailEnd = tails_.size();
+      const Node& left = N(here.left);
+      const Node& right = N(here.right);
+      const int64_t leftMost = Narrow(&head_, &heads_, headFrom, headEnd, left, headFloor) +
+                               Narrow(&tail_, &tails_, tailFrom, tailEnd, left, tailFloor);
+      const size_t headMid = heads_.size(), tailMid = tails_.size();
+      const int64_t rightMost = Narrow(&head_, &heads_, headFrom, headEnd, right, headFloor) +
+                                Narrow(&tail_, &tails_, tailFrom, tailEnd, right, tailFloor);
+      size_t headFirst = headMid, tailFirst = tailMid;  // where the first child's lists start
+      int32_t first = here.right, second = here.left;
+      if (leftMost >= rightMost) {
+        headFirst = headEnd + (heads_.size() - headMid);
+        tailFirst = tailEnd + (tails_.size() - tailMid);
+        std::rotate(heads_.begin() + static_cast<std::ptrdiff_t>(headEnd),
+                    heads_.begin() + static_cast<std::ptrdiff_t>(headMid), heads_.end());
+        std::rotate(tails_.begin() + static_cast<std::ptrdiff_t>(tailEnd),
+                    tails_.begin() + static_cast<std::ptrdiff_t>(tailMid), tails_.end());
+        std::swap(first, second);
+      }
+      Visit(first, headFirst, tailFirst);
+      Visit(second, headEnd, tailEnd);
       break;
     }
     heads_.resize(std::min(heads_.size(), headFrom));
@@ -566,14 +599,16 @@ class Search {
   }
 
   // Loads a side's search of b from its candidates list[from..].
-  void Start(Side* side, const std::vector<Candidate>& list, size_t from, int32_t b,
-             const Box& at) {
+  void Start(Side* side, const std::vector<Candidate>& list, size_t from, int32_t b, const Box& at,
+             int64_t floor) {
     side->heap.clear();
     side->found = -1;
     side->at = -1;
     for (size_t i = from; i < list.size(); ++i) {
       const int32_t x = list[i].node;
-      if (Reaches(*side, N(x), b, b)) side->heap.push_back({x, BoundOf(*side, x, at)});
+      if (!Reaches(*side, N(x), b, b)) continue;
+      const int64_t bound = BoundOf(side, x, at, floor);
+      if (bound > floor) side->heap.push_back({x, bound});
     }
     std::make_heap(side->heap.begin(), side->heap.end(), ByBound);
   }
@@ -607,7 +642,7 @@ class Search {
     }
     for (int32_t child : {node.left, node.right}) {
       if (!Reaches(*side, N(child), b, b)) continue;
-      const int64_t bound = BoundOf(*side, child, at);
+      const int64_t bound = BoundOf(side, child, at, floor);
       if (bound > floor) {
         side->heap.push_back({child, bound});
         std::push_heap(side->heap.begin(), side->heap.end(), ByBound);
@@ -615,12 +650,13 @@ class Search {
     }
   }
 
-  // The best free flights through b, from the candidates of its leaf;
-  // `bound` is the leaf's, kept as what is left if the clock runs out.
-  void SearchThrough(int32_t b, size_t headFrom, size_t tailFrom, int64_t bound) {
+  // The best free flights through b, from the candidates of its leaf and
+  // their greatest bounds.
+  void SearchThrough(int32_t b, size_t headFrom, size_t tailFrom, int64_t headBound,
+                     int64_t tailBound) {
     const Box at = distance_.Of(b);
-    Start(&head_, heads_, headFrom, b, at);
-    Start(&tail_, tails_, tailFrom, b, at);
+    Start(&head_, heads_, headFrom, b, at, best_.score - tailBound);
+    Start(&tail_, tails_, tailFrom, b, at, best_.score - headBound);
     for (;;) {
       if (head_.found >= 0 && tail_.found >= 0 && head_.found + tail_.found > best_.score) {
         TryFree(head_.at, b, tail_.at);
@@ -629,7 +665,7 @@ class Search {
       const int64_t tailMost = std::max(tail_.found, TopOf(tail_));
       if (headMost < 0 || tailMost < 0 || headMost + tailMost <= best_.score) return;
       if (clock_->Over()) {
-        left_ = std::max(left_, bound);
+        left_ = std::max(left_, headBound + tailBound);
         return;
       }
       // The side whose bound is furthest above what it has found is taken.
@@ -651,8 +687,8 @@ class Search {
     left_ = -1;
     heads_.clear();
     tails_.clear();
-    heads_.push_back({0, BoundOf(head_, 0, N(0).box)});
-    tails_.push_back({0, BoundOf(tail_, 0, N(0).box)});
+    heads_.push_back({0, BoundOf(&head_, 0, N(0).box, kSplit)});
+    tails_.push_back({0, BoundOf(&tail_, 0, N(0).box, kSplit)});
     Visit(0, 0, 0);
     return left_;
   }
