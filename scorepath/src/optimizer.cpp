@@ -99,10 +99,12 @@ class Clock {
   bool over_ = false;
 };
 
-// A fix and the rounded distance to it.
+// A fix and the rounded distance to it, or a bound of it from above while
+// not `exact`.
 struct Far {
   int64_t km = -1;  // hundredths; -1 not yet known
   int32_t at = -1;
+  bool exact = true;
 };
 
 struct Closing {
@@ -203,6 +205,11 @@ class Search {
     }
     return Km(i, j);
   }
+  // Km(i, j), or where that is costly a bound of it from above.
+  int64_t KmAtMost(int32_t i, int32_t j) const {
+    if constexpr (Distance::kExact) return Km(i, j);
+    return RoundedUp(distance_.UpperOf(i, j));
+  }
   // Km(i, j) when it is below `ceiling`; else no less than ceiling.
   int64_t KmBelow(int32_t i, int32_t j, int64_t ceiling) const {
     if constexpr (!Distance::kExact) {
@@ -301,8 +308,8 @@ class Search {
 
   // The farthest fix from x on its `before` side (x included), starting
   // from `known` (such a fix and its rounded distance) and the candidate
-  // nodes far_[from..].
-  Far Farthest(int32_t x, bool before, Far known, size_t from) {
+  // nodes far_[from..]; by the distances' bounds from above unless `exact`.
+  Far Farthest(int32_t x, bool before, Far known, size_t from, bool exact) {
     Far found = known;
     const Box at = distance_.Of(x);
     stack_.clear();
@@ -324,8 +331,8 @@ class Search {
         const int32_t lo = before ? here.lo : std::max(here.lo, x);
         const int32_t hi = before ? std::min(here.hi, x) : here.hi;
         for (int32_t i = lo; i <= hi; ++i) {
-          const int64_t km = KmAbove(i, x, found.km);
-          if (km > found.km) found = {km, i};
+          const int64_t km = exact ? KmAbove(i, x, found.km) : KmAtMost(i, x);
+          if (km > found.km) found = {km, i, exact};
         }
         continue;
       }
@@ -371,8 +378,9 @@ class Search {
     if (here.left < 0) {
       const int32_t first = before ? here.lo : here.hi, step = before ? 1 : -1;
       for (int32_t x = first; x >= here.lo && x <= here.hi; x += step) {
-        const Far known = known_ < 0 ? Far{0, x} : Far{Km(known_, x), known_};
-        const Far found = Farthest(x, before, known, from);
+        const Far known = known_ < 0 ? Far{0, x, true} : Far{KmAtMost(known_, x), known_, false};
+        Far found = Farthest(x, before, known, from, false);
+        found.exact = Distance::kExact;
         (*out)[static_cast<size_t>(x)] = found;
         known_ = found.at;
       }
@@ -394,7 +402,9 @@ class Search {
     far_.resize(from);
   }
 
-  // Each fix's farthest fix before it (start) and after it (finish).
+  // Each fix's farthest fix before it (start) and after it (finish), and
+  // their rounded distances; where the distance is costly, by its bounds
+  // from above, settled as they are asked for.
   void FindStartsAndFinishes() {
     const int32_t n = track_.size();
     before_.assign(static_cast<size_t>(n), Far{});
@@ -415,6 +425,16 @@ class Search {
     }
     Prepare(&head_);
     Prepare(&tail_);
+  }
+
+  // Fix x's start (before) or finish, settled.
+  const Far& Settled(bool before, int32_t x) {
+    Far& far = (before ? before_ : after_)[static_cast<size_t>(x)];
+    if (!far.exact) {
+      far_.assign(1, {0, std::numeric_limits<int64_t>::max()});
+      far = Farthest(x, before, {Km(far.at, x), far.at, true}, 0, true);
+    }
+    return far;
   }
 
   // Each node's greatest weight.
@@ -477,10 +497,9 @@ class Search {
   }
 
   void TryFree(int32_t a, int32_t b, int32_t c) {
-    const Far& start = before_[static_cast<size_t>(a)];
-    const Far& finish = after_[static_cast<size_t>(c)];
-    const int64_t legs[4] = {before_[static_cast<size_t>(a)].km, Km(a, b), Km(b, c),
-                             after_[static_cast<size_t>(c)].km};
+    const Far start = Settled(true, a);
+    const Far finish = Settled(false, c);
+    const int64_t legs[4] = {start.km, Km(a, b), Km(b, c), finish.km};
     const int64_t score = ScoreFree(legs);
     if (score <= best_.score) return;
     best_ = Route{};
@@ -630,11 +649,13 @@ class Search {
       const int32_t lo = side->head ? node.lo : std::max(node.lo, b);
       const int32_t hi = side->head ? std::min(node.hi, b) : node.hi;
       for (int32_t i = lo; i <= hi; ++i) {
-        const int64_t weight = side->weight[static_cast<size_t>(i)];
-        const int64_t need = std::max(side->found, floor) - weight;
-        const int64_t km = KmAbove(i, b, need);
-        if (km > need) {
-          side->found = weight + km;
+        // The weight may be a bound from above, settled when it counts.
+        const int64_t most = std::max(side->found, floor);
+        const int64_t km = KmAbove(i, b, most - side->weight[static_cast<size_t>(i)]);
+        if (side->weight[static_cast<size_t>(i)] + km <= most) continue;
+        const int64_t value = Settled(side->head, i).km + km;
+        if (value > most) {
+          side->found = value;
           side->at = i;
         }
       }
