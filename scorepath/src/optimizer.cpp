@@ -41,10 +41,12 @@ namespace {
 // Fixes in a leaf of the tree: the search takes every fix of a leaf, or
 // every combination of the fixes of three leaves, at once.
 constexpr int32_t kLeafFixes = 8;
-// A track of more fixes is first solved thinned to about this many, and
-// the route found there starts the search of the whole track with a good
-// score to beat.
+// A track of more than twice as many fixes is first solved thinned to
+// about this many, and the route found there starts the search of the
+// whole track with a good score to beat; a shorter one of more than twice
+// the coarse count is thinned to that.
 constexpr int32_t kThinnedFixes = 1500;
+constexpr int32_t kCoarseFixes = 300;
 // How many steps of the search pass between looks at the clock.
 constexpr int32_t kClockEvery = 1024;
 // The free flight's candidate nodes are split while they span more than
@@ -940,8 +942,9 @@ class Search {
 template <class Distance>
 Outcome Solve(const Track& track, const Rules& rules, Clock* clock) {
   Route start;
-  if (track.size() > 2 * kThinnedFixes) {
-    const int32_t step = (track.size() + kThinnedFixes - 1) / kThinnedFixes;
+  const int32_t target = track.size() > 2 * kThinnedFixes ? kThinnedFixes : kCoarseFixes;
+  if (track.size() > 2 * target) {
+    const int32_t step = (track.size() + target - 1) / target;
     std::vector<int32_t> full;
     const Track thin = Thinned(track, step, &full);
     start = Solve<Distance>(thin, rules, clock).best;
