@@ -49,6 +49,8 @@ constexpr int32_t kThinnedFixes = 1500;
 constexpr int32_t kCoarseFixes = 300;
 // How many steps of the search pass between looks at the clock.
 constexpr int32_t kClockEvery = 1024;
+// The free flight is first bounded by nodes of this many fixes or more.
+constexpr int32_t kCoarseNodeFixes = 64;
 // The free flight's candidate nodes are split while they span more than
 // this many times the node of the second turnpoints they are bounded for.
 constexpr double kSplitShare = 2.0;
@@ -170,16 +172,24 @@ class Search {
   // one with no score) as the one to beat; its start and finish (free
   // flight) or its closing pair (triangle) are found here.
   Outcome Run(const Route& start) {
-    FindStartsAndFinishes();
-    if (start.score >= 0 && start.type == SCOREPATH_FREE_FLIGHT) {
-      TryFree(start.points[1], start.points[2], start.points[3]);
-    } else if (start.score >= 0) {
+    int64_t left = -1;
+    if (start.score >= 0 && start.type != SCOREPATH_FREE_FLIGHT) {
+      // A triangle to beat: the triangles first, then the free flight only
+      // if the bounds of its nodes leave it a chance.
       TryTriangle(start.points[1], start.points[2], start.points[3]);
+      left = TriangleSearch();
+      if (!FreeFallsShort()) {
+        FindStartsAndFinishes();
+        left = std::max(left, FreeSearch());
+      }
+    } else {
+      FindStartsAndFinishes();
+      if (start.score >= 0) TryFree(start.points[1], start.points[2], start.points[3]);
+      Closing rootClosing{-1, -1, -1};
+      const int64_t triangleRoot = TriangleBound(0, 0, 0, &rootClosing);
+      left = FreeSearch();
+      left = std::max(left, clock_->over() ? triangleRoot : TriangleSearch());
     }
-    Closing rootClosing{-1, -1, -1};
-    const int64_t triangleRoot = TriangleBound(0, 0, 0, &rootClosing);
-    int64_t left = FreeSearch();
-    left = std::max(left, clock_->over() ? triangleRoot : TriangleSearch());
     Outcome out;
     out.best = best_;
     out.optimal = !clock_->over();
@@ -357,10 +367,39 @@ class Search {
   // lies on that side of all of y and bounds their answers from below.
   void FarthestOf(int32_t y, bool before, size_t from, std::vector<Far>* out) {
     const Node& here = N(y);
+    RefineFar(here, before, from);
+    if (here.left < 0) {
+      const int32_t first = before ? here.lo : here.hi, step = before ? 1 : -1;
+      for (int32_t x = first; x >= here.lo && x <= here.hi; x += step) {
+        const Far known = known_ < 0 ? Far{0, x, true} : Far{KmAtMost(known_, x), known_, false};
+        Far found = Farthest(x, before, known, from, false);
+        found.exact = Distance::kExact;
+        (*out)[static_cast<size_t>(x)] = found;
+        known_ = found.at;
+      }
+    } else {
+      for (int32_t child :
+           before ? std::array{here.left, here.right} : std::array{here.right, here.left}) {
+        const size_t start = far_.size();
+        NarrowFar(before, from, start, N(child));
+        FarthestOf(child, before, start, out);
+        far_.resize(start);
+      }
+    }
+    far_.resize(from);
+  }
+
+  // The least distance from the fix last found to a fix of `here`, which
+  // no fix of it has a farther start (or finish) than.
+  int64_t FarFloor(const Node& here) const {
+    return known_ < 0 ? 0 : RoundedDown(distance_.Lower(distance_.Of(known_), here.box));
+  }
+
+  // Drops the candidates far_[from..], bounded for `here`, that reach no
+  // farther than FarFloor, and splits those larger than `here`.
+  void RefineFar(const Node& here, bool before, size_t from) {
     for (;;) {
-      const int64_t floor =
-          known_ < 0 ? 0 : RoundedDown(distance_.Lower(distance_.Of(known_), here.box));
-      DropUpTo(&far_, from, floor);
+      DropUpTo(&far_, from, FarFloor(here));
       bool split = false;
       const size_t end = far_.size();
       for (size_t i = from; i < end; ++i) {
@@ -377,31 +416,78 @@ class Search {
       if (!split) break;
       DropUpTo(&far_, from, kSplit);
     }
-    if (here.left < 0) {
-      const int32_t first = before ? here.lo : here.hi, step = before ? 1 : -1;
-      for (int32_t x = first; x >= here.lo && x <= here.hi; x += step) {
-        const Far known = known_ < 0 ? Far{0, x, true} : Far{KmAtMost(known_, x), known_, false};
-        Far found = Farthest(x, before, known, from, false);
-        found.exact = Distance::kExact;
-        (*out)[static_cast<size_t>(x)] = found;
-        known_ = found.at;
+  }
+
+  // Appends the candidates of far_[from..end) that hold fixes on the
+  // `before` side of node `to`, bounded for it.
+  void NarrowFar(bool before, size_t from, size_t end, const Node& to) {
+    for (size_t i = from; i < end; ++i) {
+      const int32_t x = far_[i].node;
+      if (Holds(before, N(x), to.lo, to.hi)) {
+        far_.push_back({x, RoundedUp(distance_.Upper(N(x).box, to.box))});
       }
+    }
+  }
+
+  // A bound from above of the start (before) or finish distance of every
+  // fix of node y, into (*most)[y], by nodes down to kCoarseNodeFixes
+  // fixes, with the candidates far_[from..] bounded for y.
+  void FarthestBound(int32_t y, bool before, size_t from, std::vector<int64_t>* most) {
+    const Node& here = N(y);
+    RefineFar(here, before, from);
+    int64_t bound = FarFloor(here);
+    if (here.left < 0 || here.hi - here.lo + 1 <= kCoarseNodeFixes) {
+      int32_t farthest = -1;
+      for (size_t i = from; i < far_.size(); ++i) {
+        if (far_[i].bound <= bound) continue;
+        bound = far_[i].bound;
+        farthest = far_[i].node;
+      }
+      // A fix of the most promising node, on the `before` side of every
+      // node taken after this one, for their floors.
+      if (farthest >= 0) known_ = before ? N(farthest).lo : N(farthest).hi;
     } else {
       for (int32_t child :
            before ? std::array{here.left, here.right} : std::array{here.right, here.left}) {
-        const Node& to = N(child);
         const size_t start = far_.size();
-        for (size_t i = from; i < start; ++i) {
-          const int32_t x = far_[i].node;
-          if (Holds(before, N(x), to.lo, to.hi)) {
-            far_.push_back({x, RoundedUp(distance_.Upper(N(x).box, to.box))});
-          }
-        }
-        FarthestOf(child, before, start, out);
+        NarrowFar(before, from, start, N(child));
+        FarthestBound(child, before, start, most);
         far_.resize(start);
+        bound = std::max(bound, (*most)[static_cast<size_t>(child)]);
       }
     }
+    (*most)[static_cast<size_t>(y)] = bound;
     far_.resize(from);
+  }
+
+  // True when no free flight can beat the best route, by bounds of the
+  // start and finish distances by node and the nodes' boxes alone.
+  bool FreeFallsShort() {
+    for (Side* side : {&head_, &tail_}) {
+      side->head = side == &head_;
+      side->most.assign(nodes_.size(), -1);
+      far_.assign(1, {0, RoundedUp(N(0).size)});
+      known_ = -1;
+      FarthestBound(0, side->head, 0, &side->most);
+      // Below the coarse nodes a node's bound is its parent's.
+      for (const Node& node : nodes_) {
+        for (int32_t child : {node.left, node.right}) {
+          if (child >= 0 && side->most[static_cast<size_t>(child)] < 0) {
+            side->most[static_cast<size_t>(child)] =
+                side->most[static_cast<size_t>(&node - nodes_.data())];
+          }
+        }
+      }
+    }
+    coarse_ = true;
+    fallsShort_ = true;
+    heads_.clear();
+    tails_.clear();
+    heads_.push_back({0, BoundOf(&head_, 0, N(0).box, kSplit)});
+    tails_.push_back({0, BoundOf(&tail_, 0, N(0).box, kSplit)});
+    Visit(0, 0, 0);
+    coarse_ = false;
+    return fallsShort_;
   }
 
   // Each fix's farthest fix before it (start) and after it (finish), and
@@ -412,8 +498,7 @@ class Search {
     before_.assign(static_cast<size_t>(n), Far{});
     after_.assign(static_cast<size_t>(n), Far{});
     for (bool before : {true, false}) {
-      far_.clear();
-      far_.push_back({0, std::numeric_limits<int64_t>::max()});
+      far_.assign(1, {0, RoundedUp(N(0).size)});
       known_ = -1;
       FarthestOf(0, before, 0, before ? &before_ : &after_);
     }
@@ -433,7 +518,7 @@ class Search {
   const Far& Settled(bool before, int32_t x) {
     Far& far = (before ? before_ : after_)[static_cast<size_t>(x)];
     if (!far.exact) {
-      far_.assign(1, {0, std::numeric_limits<int64_t>::max()});
+      far_.assign(1, {0, RoundedUp(N(0).size)});
       far = Farthest(x, before, {Km(far.at, x), far.at, true}, 0, true);
     }
     return far;
@@ -480,7 +565,7 @@ class Search {
     const Node& node = N(x);
     const auto k = static_cast<size_t>(x);
     int64_t bound = side->most[k] + RoundedUp(distance_.Upper(node.box, to));
-    if (bound <= floor) return bound;
+    if (bound <= floor || coarse_) return bound;
     const Box pivot = distance_.Of(side->head ? node.hi : node.lo);
     const Stretch stretch = distance_.Via(node.box, pivot, to);
     if (std::isfinite(stretch.toPivot) && std::isfinite(stretch.fromPivot)) {
@@ -566,11 +651,12 @@ class Search {
   // for y; both lists are left as they were found.
   void Visit(int32_t y, size_t headFrom, size_t tailFrom) {
     const Node& here = N(y);
-    for (;;) {
+    while (!coarse_ || fallsShort_) {
       const int64_t headMost = MostOf(heads_, headFrom);
       const int64_t tailMost = MostOf(tails_, tailFrom);
       if (headMost < 0 || tailMost < 0 || headMost + tailMost <= best_.score) break;
-      if (clock_->Over()) {
+      // The coarse search is short, and settles nothing unless it ends.
+      if (!coarse_ && clock_->Over()) {
         left_ = std::max(left_, headMost + tailMost);
         break;
       }
@@ -583,6 +669,10 @@ class Search {
         DropUpTo(&heads_, headFrom, kSplit);
         DropUpTo(&tails_, tailFrom, kSplit);
         continue;
+      }
+      if (coarse_ && (here.left < 0 || here.hi - here.lo + 1 <= kCoarseNodeFixes)) {
+        fallsShort_ = false;  // the coarse bounds cannot settle it
+        break;
       }
       if (here.left < 0) {
         for (int32_t b = here.lo; b <= here.hi && !clock_->over(); ++b) {
@@ -932,8 +1022,11 @@ class Search {
   Side head_, tail_;
   std::vector<Candidate> heads_, tails_;  // the free flight's candidates, by node of b
   int64_t left_ = -1;                     // the free flight's bound left by the clock
-  std::vector<Candidate> far_, stack_;    // the farthest fixes' candidates and search
-  int32_t known_ = -1;                    // the fix the farthest search found last
+  // The free flight searched by coarse bounds alone (FreeFallsShort), and
+  // whether it fell short of the best route so far.
+  bool coarse_ = false, fallsShort_ = false;
+  std::vector<Candidate> far_, stack_;  // the farthest fixes' candidates and search
+  int32_t known_ = -1;                  // the fix the farthest search found last
   std::vector<Pair> pairs_;
   std::unordered_map<uint64_t, Closing> closings_;
   Route best_;
@@ -956,12 +1049,25 @@ Outcome Solve(const Track& track, const Rules& rules, Clock* clock) {
   return search.Run(start);
 }
 
+template <class Distance>
+Outcome SolveFrom(const Track& track, const Rules& rules, Clock* clock, const Route& start) {
+  Search<Distance> search(track, rules, clock);
+  return search.Run(start);
+}
+
 }  // namespace
 
 Outcome Optimize(const Track& track, const Rules& rules, int32_t distance, double timeLimit) {
   Clock clock(timeLimit);
   return distance == SCOREPATH_GEODESIC ? Solve<GeodesicDistance>(track, rules, &clock)
                                         : Solve<FccDistance>(track, rules, &clock);
+}
+
+Outcome OptimizeFrom(const Track& track, const Rules& rules, int32_t distance, double timeLimit,
+                     const Route& start) {
+  Clock clock(timeLimit);
+  return distance == SCOREPATH_GEODESIC ? SolveFrom<GeodesicDistance>(track, rules, &clock, start)
+                                        : SolveFrom<FccDistance>(track, rules, &clock, start);
 }
 
 }  // namespace scorepath

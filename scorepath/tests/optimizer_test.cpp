@@ -222,13 +222,26 @@ TEST(OptimizerTest, FindsTheBestOfEveryRouteOnTracksOfEveryShape) {
   };
   std::mt19937 random(3);
   for (const Shape& shape : shapes) {
-    for (int32_t n : {23, 97}) {
+    for (int32_t n : {23, 160}) {
       const Track t = shape.make(&random, n);
       for (int32_t distance : {SCOREPATH_FCC, SCOREPATH_GEODESIC}) {
         for (int32_t rules : {SCOREPATH_XCONTEST, SCOREPATH_FFVL}) {
+          const int64_t best = BruteForce(t, *RulesOf(rules), distance);
           const Outcome found = Optimize(t, *RulesOf(rules), distance, 0.0);
           EXPECT_TRUE(found.optimal);
-          EXPECT_EQ(found.best.score, BruteForce(t, *RulesOf(rules), distance))
+          EXPECT_EQ(found.best.score, best)
+              << shape.what << ", " << n << " fixes, distance " << distance << ", rules " << rules;
+          // With a triangle to beat from the start, the triangles are
+          // searched first and the free flight only if its bounds by node
+          // leave it a chance, whichever wins.
+          Route triangle;
+          triangle.type = SCOREPATH_FREE_TRIANGLE;
+          triangle.score = 0;
+          const int32_t points[SCOREPATH_ROUTE_POINTS] = {0, 0, n / 3, 2 * n / 3, n - 1};
+          std::copy(points, points + SCOREPATH_ROUTE_POINTS, triangle.points);
+          const Outcome from = OptimizeFrom(t, *RulesOf(rules), distance, 0.0, triangle);
+          EXPECT_TRUE(from.optimal);
+          EXPECT_EQ(from.best.score, best)
               << shape.what << ", " << n << " fixes, distance " << distance << ", rules " << rules;
         }
       }
