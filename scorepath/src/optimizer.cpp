@@ -41,10 +41,11 @@ namespace {
 // Fixes in a leaf of the tree: the search takes every fix of a leaf, or
 // every combination of the fixes of three leaves, at once.
 constexpr int32_t kLeafFixes = 8;
-// A track of more than twice as many fixes is first solved thinned to
-// about this many, and the route found there starts the search of the
-// whole track with a good score to beat; a shorter one of more than twice
-// the coarse count is thinned to that.
+// A track of more fixes than kThinFrom is first solved thinned, to about
+// kThinnedFixes when it has more than twice as many, else to kCoarseFixes;
+// the route found there starts the search of the whole track with a good
+// score to beat.
+constexpr int32_t kThinFrom = 1000;
 constexpr int32_t kThinnedFixes = 1500;
 constexpr int32_t kCoarseFixes = 300;
 // How many steps of the search pass between looks at the clock.
@@ -1035,8 +1036,8 @@ class Search {
 template <class Distance>
 Outcome Solve(const Track& track, const Rules& rules, Clock* clock) {
   Route start;
-  const int32_t target = track.size() > 2 * kThinnedFixes ? kThinnedFixes : kCoarseFixes;
-  if (track.size() > 2 * target) {
+  if (track.size() > kThinFrom) {
+    const int32_t target = track.size() > 2 * kThinnedFixes ? kThinnedFixes : kCoarseFixes;
     const int32_t step = (track.size() + target - 1) / target;
     std::vector<int32_t> full;
     const Track thin = Thinned(track, step, &full);
