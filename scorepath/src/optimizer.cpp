@@ -50,6 +50,9 @@ constexpr int32_t kThinnedFixes = 1500;
 constexpr int32_t kCoarseFixes = 300;
 // How many steps of the search pass between looks at the clock.
 constexpr int32_t kClockEvery = 1024;
+// A leaf whose fixes' start (or finish) distances are bounded to within
+// this many hundredths takes the bound from above for each.
+constexpr int64_t kCloseEnough = 10;
 // The free flight is first bounded by nodes of this many fixes or more.
 constexpr int32_t kCoarseNodeFixes = 64;
 // The free flight's candidate nodes are split while they span more than
@@ -370,6 +373,19 @@ class Search {
     const Node& here = N(y);
     RefineFar(here, before, from);
     if (here.left < 0) {
+      // When the node's bounds hold its fixes' distances close enough, the
+      // bound from above stands for each, settled as it is asked for (where
+      // the distance is cheap: the costly one is bounded fix by fix).
+      const int64_t floor = FarFloor(here);
+      int64_t upper = floor;
+      for (size_t i = from; i < far_.size(); ++i) upper = std::max(upper, far_[i].bound);
+      if (Distance::kExact && upper - floor <= kCloseEnough) {
+        for (int32_t x = here.lo; x <= here.hi; ++x) {
+          (*out)[static_cast<size_t>(x)] = Far{upper, known_, false};
+        }
+        far_.resize(from);
+        return;
+      }
       const int32_t first = before ? here.lo : here.hi, step = before ? 1 : -1;
       for (int32_t x = first; x >= here.lo && x <= here.hi; x += step) {
         const Far known = known_ < 0 ? Far{0, x, true} : Far{KmAtMost(known_, x), known_, false};
@@ -492,8 +508,9 @@ class Search {
   }
 
   // Each fix's farthest fix before it (start) and after it (finish), and
-  // their rounded distances; where the distance is costly, by its bounds
-  // from above, settled as they are asked for.
+  // their rounded distances; where the distance is costly, or the bounds
+  // of a leaf close enough, by bounds from above, settled as they are
+  // asked for.
   void FindStartsAndFinishes() {
     const int32_t n = track_.size();
     before_.assign(static_cast<size_t>(n), Far{});
@@ -519,8 +536,15 @@ class Search {
   const Far& Settled(bool before, int32_t x) {
     Far& far = (before ? before_ : after_)[static_cast<size_t>(x)];
     if (!far.exact) {
+      // The farthest by the distances' bounds from above first, as a close
+      // guess for the exact search.
       far_.assign(1, {0, RoundedUp(N(0).size)});
-      far = Farthest(x, before, {Km(far.at, x), far.at, true}, 0, true);
+      Far found = far.at >= 0 ? Far{KmAtMost(far.at, x), far.at, false} : Far{0, x, true};
+      found = Farthest(x, before, found, 0, Distance::kExact);
+      if constexpr (!Distance::kExact) {
+        found = Farthest(x, before, {Km(found.at, x), found.at, true}, 0, true);
+      }
+      far = {found.km, found.at, true};
     }
     return far;
   }
