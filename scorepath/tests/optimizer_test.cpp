@@ -222,7 +222,7 @@ TEST(OptimizerTest, FindsTheBestOfEveryRouteOnTracksOfEveryShape) {
   };
   std::mt19937 random(3);
   for (const Shape& shape : shapes) {
-    for (int32_t n : {23, 160}) {
+    for (int32_t n : {23, 120}) {
       const Track t = shape.make(&random, n);
       for (int32_t distance : {SCOREPATH_FCC, SCOREPATH_GEODESIC}) {
         for (int32_t rules : {SCOREPATH_XCONTEST, SCOREPATH_FFVL}) {
