@@ -35,6 +35,13 @@ struct Outcome {
 // found and a bound of what is left.
 Outcome Optimize(const Track& track, const Rules& rules, int32_t distance, double timeLimit);
 
+// As Optimize, with `start` (a route of the track's fixes, its points by
+// role, with a score of 0 or more) as the route to beat: its type says
+// whether the free flight or the triangles are searched first. Its score
+// is found anew.
+Outcome OptimizeFrom(const Track& track, const Rules& rules, int32_t distance, double timeLimit,
+                     const Route& start);
+
 }  // namespace scorepath
 
 #endif

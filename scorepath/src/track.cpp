@@ -20,6 +20,10 @@ bool OnTheGlobe(const ScorepathFix& fix) {
 
 int32_t PrepareTrack(const ScorepathFix* fixes, int32_t count, Track* track) {
   *track = Track{};
+  const auto most = static_cast<size_t>(count > 0 ? count : 0);
+  track->lat.reserve(most);
+  track->lon.reserve(most);
+  track->input.reserve(most);
   bool any = false;
   int64_t lastTime = 0;
   double shift = 0.0;  // whole turns added to keep longitudes continuous
@@ -53,6 +57,11 @@ Track Thinned(const Track& track, int32_t step, std::vector<int32_t>* fullIndex)
   Track thin;
   fullIndex->clear();
   const int32_t n = track.size();
+  const auto most = static_cast<size_t>(n / step + 2);
+  thin.lat.reserve(most);
+  thin.lon.reserve(most);
+  thin.input.reserve(most);
+  fullIndex->reserve(most);
   auto take = [&](int32_t k) {
     thin.lat.push_back(track.lat[k]);
     thin.lon.push_back(track.lon[k]);
