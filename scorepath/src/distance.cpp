@@ -22,11 +22,13 @@ constexpr double kNoBound = std::numeric_limits<double>::infinity();
 // The FCC series' scales, km per degree of latitude (K1) and of longitude
 // (K2), from c = cos(mean latitude); the cosines of its multiples come from
 // c by the multiple-angle formulas. K1 grows and K2 shrinks as the mean
-// latitude leaves the equator.
+// latitude leaves the equator. The cos(2 ML) term of K1 is 0.566605, as the
+// contests' scorers compute it (the FCC's printed series has 0.56605, which
+// moves a 165 km meridian leg by 0.3 m and can tip its rounding).
 double K1(double c) {
   const double cos2 = 2.0 * c * c - 1.0;
   const double cos4 = 2.0 * cos2 * cos2 - 1.0;
-  return 111.13209 - 0.56605 * cos2 + 0.00120 * cos4;
+  return 111.13209 - 0.566605 * cos2 + 0.00120 * cos4;
 }
 double K2(double c) {
   const double c2 = c * c;

@@ -49,7 +49,7 @@ constexpr int32_t kThinFrom = 1000;
 constexpr int32_t kThinnedFixes = 1500;
 constexpr int32_t kCoarseFixes = 300;
 // How many steps of the search pass between looks at the clock.
-constexpr int32_t kClockEvery = 1024;
+constexpr int32_t kClockEvery = 64;
 // A leaf whose fixes' start (or finish) distances are bounded to within
 // this many hundredths takes the bound from above for each.
 constexpr int64_t kCloseEnough = 10;
@@ -65,15 +65,23 @@ constexpr size_t kClosingCacheLimit = size_t{1} << 16;
 // far above that error.
 constexpr double kRoundingSlack = 1e-6;
 
-// The most any distance up to `km` (0 or more) rounds to, hundredths.
+// Bounds beyond this many hundredths (a billion times round the earth)
+// bound nothing; they are held at it, so that sums of them stay in range.
+constexpr double kNoBoundHundredths = 1e15;
+
+// The most any distance up to `km` (0 or more) rounds to, hundredths; a
+// bound too great or not a number is no bound.
 int64_t RoundedUp(double km) {
-  return static_cast<int64_t>(km * 100.0 + (0.5 + kRoundingSlack));
+  const double shifted = km * 100.0 + (0.5 + kRoundingSlack);
+  return shifted < kNoBoundHundredths ? static_cast<int64_t>(std::max(shifted, 0.0))
+                                      : static_cast<int64_t>(kNoBoundHundredths);
 }
 
-// The least any distance from `km` on rounds to, hundredths.
+// The least any distance from `km` on rounds to, hundredths (0 for a bound
+// that is not a number).
 int64_t RoundedDown(double km) {
-  const double shifted = km * 100.0 + (0.5 - kRoundingSlack);
-  return shifted <= 0.0 ? 0 : static_cast<int64_t>(shifted);
+  const double shifted = std::min(km * 100.0 + (0.5 - kRoundingSlack), kNoBoundHundredths);
+  return shifted > 0.0 ? static_cast<int64_t>(shifted) : 0;
 }
 
 // Hundredths(km), sparing its exact tie test unless km is near a tie.
@@ -85,10 +93,14 @@ int64_t Rounded(double km) {
   return Hundredths(km);
 }
 
+// Longer time limits than this (seconds, about 30 years) are no limit: the
+// clock's end would not fit its 64-bit nanoseconds.
+constexpr double kLongestLimit = 1e9;
+
 class Clock {
  public:
   explicit Clock(double limit)
-      : limited_(limit > 0.0),
+      : limited_(limit > 0.0 && limit <= kLongestLimit),
         end_(std::chrono::steady_clock::now() +
              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                  std::chrono::duration<double>(limited_ ? limit : 0.0))) {}
@@ -182,18 +194,18 @@ class Search {
       // if the bounds of its nodes leave it a chance.
       TryTriangle(start.points[1], start.points[2], start.points[3]);
       left = TriangleSearch();
-      if (!FreeFallsShort()) {
-        FindStartsAndFinishes();
-        left = std::max(left, FreeSearch());
+      if (clock_->over()) {
+        left = std::max(left, FreeRootBound());
+      } else if (!FreeFallsShort()) {
+        left = std::max(left, FindAndSearchFree());
       }
     } else {
-      FindStartsAndFinishes();
-      if (start.score >= 0) TryFree(start.points[1], start.points[2], start.points[3]);
       Closing rootClosing{-1, -1, -1};
       const int64_t triangleRoot = TriangleBound(0, 0, 0, &rootClosing);
-      left = FreeSearch();
+      left = FindAndSearchFree(&start);
       left = std::max(left, clock_->over() ? triangleRoot : TriangleSearch());
     }
+    if (best_.score < 0) TryFree(0, 0, 0);  // the clock ran out before any route
     Outcome out;
     out.best = best_;
     out.optimal = !clock_->over();
@@ -371,6 +383,10 @@ class Search {
   // lies on that side of all of y and bounds their answers from below.
   void FarthestOf(int32_t y, bool before, size_t from, std::vector<Far>* out) {
     const Node& here = N(y);
+    if (clock_->Over()) {
+      far_.resize(from);
+      return;
+    }
     RefineFar(here, before, from);
     if (here.left < 0) {
       // When the node's bounds hold its fixes' distances close enough, the
@@ -513,8 +529,10 @@ class Search {
   // asked for.
   void FindStartsAndFinishes() {
     const int32_t n = track_.size();
-    before_.assign(static_cast<size_t>(n), Far{});
-    after_.assign(static_cast<size_t>(n), Far{});
+    // A fix the clock leaves without its start or finish has it settled
+    // when a route asks for it.
+    before_.assign(static_cast<size_t>(n), Far{-1, -1, false});
+    after_.assign(static_cast<size_t>(n), Far{-1, -1, false});
     for (bool before : {true, false}) {
       far_.assign(1, {0, RoundedUp(N(0).size)});
       known_ = -1;
@@ -817,6 +835,19 @@ class Search {
         Expand(&tail_, b, at, best_.score - headMost);
       }
     }
+  }
+
+  // The most any free flight can score: four legs, none longer than the
+  // whole track's box allows.
+  int64_t FreeRootBound() const { return 4 * RoundedUp(N(0).size); }
+
+  // Finds the starts and finishes, offers `start` (a free flight, when
+  // given) and searches the free flights; returns the greatest bound the
+  // clock left (-1 for none).
+  int64_t FindAndSearchFree(const Route* start = nullptr) {
+    FindStartsAndFinishes();
+    if (start && start->score >= 0) TryFree(start->points[1], start->points[2], start->points[3]);
+    return clock_->over() ? FreeRootBound() : FreeSearch();
   }
 
   // Returns the greatest bound of the second turnpoints left when the

@@ -93,13 +93,23 @@ TEST(ScorepathExportsTest, ScoresAcrossTheAntimeridianAsAnywhereElse) {
 }
 
 TEST(ScorepathExportsTest, ATimeLimitGivesTheBestFoundAndItsBound) {
-  const std::vector<ScorepathFix> flight = TriangleFlight(45.0, 6.0, 100);
+  const std::vector<ScorepathFix> flight = TriangleFlight(45.0, 6.0, 20);
   const ScorepathOptions hurried{SCOREPATH_XCONTEST, SCOREPATH_FCC, 1e-6};
   ScorepathResult result;
   ASSERT_EQ(ScoreFlight_TVSP(flight.data(), static_cast<int32_t>(flight.size()), &hurried, &result),
             SCOREPATH_OK);
   EXPECT_EQ(result.optimal, 0);
   EXPECT_GE(result.upper_bound, result.score);
+  // A limit too long for the clock is no limit.
+  const ScorepathResult unlimited = Scored(flight, SCOREPATH_XCONTEST);
+  for (double limit : {1e10, 1e300, std::numeric_limits<double>::infinity()}) {
+    const ScorepathOptions patient{SCOREPATH_XCONTEST, SCOREPATH_FCC, limit};
+    ASSERT_EQ(
+        ScoreFlight_TVSP(flight.data(), static_cast<int32_t>(flight.size()), &patient, &result),
+        SCOREPATH_OK);
+    EXPECT_EQ(result.optimal, 1) << limit;
+    EXPECT_EQ(result.score, unlimited.score) << limit;
+  }
 }
 
 }  // namespace
