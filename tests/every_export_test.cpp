@@ -26,7 +26,7 @@ using namespace tv::test;
 std::vector<ExportCase> AllCases() {
   std::vector<ExportCase> cases;
   for (std::vector<ExportCase> more :
-       {PlatformCases(), TrackvaultCases(), AnalysisCases(), MapCases()})
+       {PlatformCases(), TrackvaultCases(), AnalysisCases(), MapCases(), ScoringCases()})
     cases.insert(cases.end(), more.begin(), more.end());
   return cases;
 }
@@ -126,7 +126,7 @@ TEST(ExportTables, HaveACaseForEveryExport) {
   for (const char* def :
        {"/trackvault/trackvault.def", "/terrameter/terrameter.def", "/soarscope/soarscope.def",
         "/panframe/panframe.def", "/tilecanvas/tilecanvas.def", "/pixload/pixload.def",
-        "/geoshift/geoshift.def"})
+        "/geoshift/geoshift.def", "/scorepath/scorepath.def"})
     exports.merge(DefNames(source + def));
   for (const char* header : {"/platform/include/tv/platform.h", "/platform/include/tv/dib.h"})
     exports.merge(HeaderNames(source + header));

@@ -69,6 +69,7 @@ void FillFlight();
 std::vector<ExportCase> TrackvaultCases();
 std::vector<ExportCase> AnalysisCases();  // Terrameter, Soarscope, Geoshift
 std::vector<ExportCase> MapCases();       // Panframe, Tilecanvas, Pixload
+std::vector<ExportCase> ScoringCases();   // Scorepath
 std::vector<ExportCase> PlatformCases();
 
 }  // namespace tv::test
