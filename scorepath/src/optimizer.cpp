@@ -115,9 +115,13 @@ struct Far {
   bool exact = true;
 };
 
+// The least distance between a fix up to a first turnpoint and one from a
+// third on, and that pair; or, when not `exact`, 0 and a pair no farther
+// apart than the closing that changes nothing.
 struct Closing {
   int64_t km;  // hundredths
   int32_t before, after;
+  bool exact;
 };
 
 // A branch of the triangles' search: a node for each turnpoint, its bound,
@@ -166,8 +170,15 @@ class Search {
  public:
   Search(const Track& track, const Rules& rules, Clock* clock)
       : track_(track), distance_(track), rules_(rules), clock_(clock) {
+    harmless_ = std::numeric_limits<int64_t>::max();
     for (int32_t t = 0; t < rules.triangleCount; ++t) {
-      mostMultiplier_ = std::max(mostMultiplier_, rules.triangles[t].multiplier);
+      const TypeRule& type = rules.triangles[t];
+      mostMultiplier_ = std::max(mostMultiplier_, type.multiplier);
+      // A closing up to the type's free closing costs nothing, and up to
+      // its floor is always allowed.
+      const double harmless =
+          type.freeClosingKm > 0.0 ? std::min(type.freeClosingKm, type.closingFloorKm) : 0.0;
+      harmless_ = std::min(harmless_, Hundredths(harmless));
     }
     Build();
   }
@@ -189,7 +200,7 @@ class Search {
     } else {
       FindStartsAndFinishes();
       if (start.score >= 0) TryFree(start.points[1], start.points[2], start.points[3]);
-      Closing rootClosing{-1, -1, -1};
+      Closing rootClosing{-1, -1, -1, false};
       const int64_t triangleRoot = TriangleBound(0, 0, 0, &rootClosing);
       left = FreeSearch();
       left = std::max(left, clock_->over() ? triangleRoot : TriangleSearch());
@@ -268,16 +279,24 @@ class Search {
     }
   }
 
-  // The least rounded distance between a fix up to a and a fix from c on.
-  Closing ClosingOf(int32_t a, int32_t c) {
-    if (a >= c) return {0, c, c};
+  // The least rounded distance between a fix up to a and a fix from c on;
+  // unless `exact`, the search may end on a pair no farther apart than the
+  // closing that changes nothing (see harmless_): where the track crosses
+  // itself over and over, the exact closing costs much and tells no more.
+  Closing ClosingOf(int32_t a, int32_t c, bool exact) {
+    if (a >= c) return {0, c, c, true};
     const uint64_t key =
         (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(c);
-    if (const auto found = closings_.find(key); found != closings_.end()) return found->second;
-    Closing best{Km(a, c), a, c};
+    const auto known = closings_.find(key);
+    if (known != closings_.end() && (known->second.exact || !exact)) return known->second;
+    Closing best{Km(a, c), a, c, true};
     pairs_.clear();
     pairs_.push_back({0, 0, 0});
     while (!pairs_.empty()) {
+      if (!exact && best.km > 0 && best.km <= harmless_) {
+        best = {0, best.before, best.after, false};
+        break;
+      }
       const Pair pair = pairs_.back();
       pairs_.pop_back();
       if (pair.low >= best.km) continue;
@@ -307,7 +326,7 @@ class Search {
       for (int32_t k = 0; k < count; ++k) pairs_.push_back(kids[k]);
     }
     if (closings_.size() >= kClosingCacheLimit) closings_.clear();
-    closings_.emplace(key, best);
+    closings_.insert_or_assign(key, best);
     return best;
   }
 
@@ -851,13 +870,14 @@ class Search {
     if (most <= best_.score) return most;
     const int64_t lower[3] = {Low(a, b), Low(b, c), Low(a, c)};
     const int32_t lastA = N(a).hi, firstC = N(c).lo;
+    // A pair still held gives the same closing, or one that changes nothing.
     const bool holds = closing->km >= 0 && closing->before <= lastA && closing->after >= firstC;
     if (!holds) {
       if (closing->km >= 0) {
         const int64_t bound = TriangleUpperBound(rules_, upper, lower, closing->km);
         if (bound <= best_.score) return bound;
       }
-      *closing = ClosingOf(lastA, firstC);
+      *closing = ClosingOf(lastA, firstC, false);
     }
     return TriangleUpperBound(rules_, upper, lower, closing->km);
   }
@@ -870,7 +890,7 @@ class Search {
         TriangleUpperBound(rules_, legs, legs, closingAtLeast) <= best_.score) {
       return;
     }
-    const Closing closing = ClosingOf(a, c);
+    const Closing closing = ClosingOf(a, c, true);
     const TriangleScore scored = ScoreTriangle(rules_, legs, closing.km);
     if (scored.score <= best_.score) return;
     best_ = Route{};
@@ -984,7 +1004,7 @@ class Search {
   // Runs the triangles' search to its end or the clock's; returns the
   // greatest bound of the branches it left (-1 for none).
   int64_t TriangleSearch() {
-    Closing rootClosing{-1, -1, -1};
+    Closing rootClosing{-1, -1, -1, false};
     const int64_t rootBound = TriangleBound(0, 0, 0, &rootClosing);
     std::vector<Branch> stack{{0, 0, 0, rootBound, rootClosing}};
     while (!stack.empty()) {
@@ -997,7 +1017,7 @@ class Search {
         Branch exact = branch;
         if (exact.closing.km < 0 || exact.closing.before > N(branch.a).hi ||
             exact.closing.after < N(branch.c).lo) {
-          exact.closing = ClosingOf(N(branch.a).hi, N(branch.c).lo);
+          exact.closing = ClosingOf(N(branch.a).hi, N(branch.c).lo, false);
         }
         TriangleLeaves(exact);
         continue;
@@ -1042,6 +1062,9 @@ class Search {
   const Rules& rules_;
   Clock* clock_;
   double mostMultiplier_ = 1.0;
+  // The longest closing that scores every triangle as a closing of 0 does,
+  // hundredths.
+  int64_t harmless_ = 0;
   std::vector<Node> nodes_;
   std::vector<Far> before_, after_;  // the start before each fix, the finish after it
   Side head_, tail_;
