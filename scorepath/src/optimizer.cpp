@@ -50,9 +50,11 @@ constexpr int32_t kThinnedFixes = 1500;
 constexpr int32_t kCoarseFixes = 300;
 // How many steps of the search pass between looks at the clock.
 constexpr int32_t kClockEvery = 1024;
-// A leaf whose fixes' start (or finish) distances are bounded to within
-// this many hundredths takes the bound from above for each.
+// A node whose fixes' start (or finish) distances are bounded to within
+// this many hundredths, and this share of them, takes the bound from above
+// for each.
 constexpr int64_t kCloseEnough = 10;
+constexpr int64_t kCloseShare = 100;
 // The free flight is first bounded by nodes of this many fixes or more.
 constexpr int32_t kCoarseNodeFixes = 64;
 // The free flight's candidate nodes are split while they span more than
@@ -391,20 +393,19 @@ class Search {
   void FarthestOf(int32_t y, bool before, size_t from, std::vector<Far>* out) {
     const Node& here = N(y);
     RefineFar(here, before, from);
-    if (here.left < 0) {
-      // When the node's bounds hold its fixes' distances close enough, the
-      // bound from above stands for each, settled as it is asked for (where
-      // the distance is cheap: the costly one is bounded fix by fix).
-      const int64_t floor = FarFloor(here);
-      int64_t upper = floor;
-      for (size_t i = from; i < far_.size(); ++i) upper = std::max(upper, far_[i].bound);
-      if (Distance::kExact && upper - floor <= kCloseEnough) {
-        for (int32_t x = here.lo; x <= here.hi; ++x) {
-          (*out)[static_cast<size_t>(x)] = Far{upper, known_, false};
-        }
-        far_.resize(from);
-        return;
+    // When the node's bounds hold its fixes' distances close enough (where
+    // the distance is cheap: the costly one is bounded fix by fix), or the
+    // clock has run out, the bound from above stands for each fix, settled
+    // as it is asked for.
+    const int64_t floor = FarFloor(here);
+    int64_t upper = floor;
+    for (size_t i = from; i < far_.size(); ++i) upper = std::max(upper, far_[i].bound);
+    if ((Distance::kExact && upper - floor <= std::min(kCloseEnough, upper / kCloseShare)) ||
+        clock_->Over()) {
+      for (int32_t x = here.lo; x <= here.hi; ++x) {
+        (*out)[static_cast<size_t>(x)] = Far{upper, known_, false};
       }
+    } else if (here.left < 0) {
       const int32_t first = before ? here.lo : here.hi, step = before ? 1 : -1;
       for (int32_t x = first; x >= here.lo && x <= here.hi; x += step) {
         const Far known = known_ < 0 ? Far{0, x, true} : Far{KmAtMost(known_, x), known_, false};
