@@ -3,23 +3,29 @@
 // the legs are rounded, which keeps them bounds) say the most any route
 // through a node can score. A node whose bound does not beat the best route
 // found is dropped; the search ends when none is left, so the best route is
-// the optimum.
+// the optimum. A long track is first solved thinned, and the route found
+// there is the one to beat.
 //
 // The free distance's start and finish hang on its first and last
 // turnpoints alone: the start is the fix before the first turnpoint
 // farthest from it, the finish the fix after the third farthest from it.
-// So the best free flight through a second turnpoint b is the best head
-// (start, first turnpoint a up to b: weight of a plus a..b) plus the best
-// tail (b..c plus weight of c), two searches that only meet in b. The
-// second turnpoints are searched by node too, the candidates of the head
-// and the tail refined as the node of b narrows. Besides its box, a node
-// bounds a leg to b through a pivot, its fix nearest b's side: on a long
-// straight line the box bound is off by the node's length, while the
-// detour through the pivot is nil.
+// Each fix's start and finish distances are found first, by node (the fix
+// found last bounds the next ones from below); where bounds hold them close
+// enough, or the distance is costly, a bound from above stands in until a
+// route counts on the fix. The best free flight through a second turnpoint
+// b is then the best head (start, first turnpoint a up to b: start
+// distance of a plus a..b) plus the best tail (b..c plus finish distance
+// of c), two searches that only meet in b. The second turnpoints are
+// searched by node too, the candidates of the head and the tail refined as
+// the node of b narrows. Besides its box, a node bounds a leg to b through
+// a pivot, its fix nearest b's side: on a long straight line the box bound
+// is off by the node's length, while the detour through the pivot is nil.
 //
 // A triangle's closing distance hangs on its first and third turnpoints:
 // the least distance between a fix up to the first and a fix from the
-// third on. Triangles are searched by node triples.
+// third on. Triangles are searched by node triples. With a triangle to
+// beat they are searched first, and the free flight only if coarse bounds
+// by node leave it a chance.
 #include "optimizer.h"
 
 #include <algorithm>
@@ -172,7 +178,7 @@ class Search {
  public:
   Search(const Track& track, const Rules& rules, Clock* clock)
       : track_(track), distance_(track), rules_(rules), clock_(clock) {
-    harmless_ = std::numeric_limits<int64_t>::max();
+    harmless_ = rules.triangleCount > 0 ? std::numeric_limits<int64_t>::max() : 0;
     for (int32_t t = 0; t < rules.triangleCount; ++t) {
       const TypeRule& type = rules.triangles[t];
       mostMultiplier_ = std::max(mostMultiplier_, type.multiplier);
@@ -506,12 +512,12 @@ class Search {
       far_.assign(1, {0, RoundedUp(N(0).size)});
       known_ = -1;
       FarthestBound(0, side->head, 0, &side->most);
-      // Below the coarse nodes a node's bound is its parent's.
-      for (const Node& node : nodes_) {
-        for (int32_t child : {node.left, node.right}) {
+      // Below the coarse nodes a node's bound is its parent's (parents
+      // come first).
+      for (size_t i = 0; i < nodes_.size(); ++i) {
+        for (int32_t child : {nodes_[i].left, nodes_[i].right}) {
           if (child >= 0 && side->most[static_cast<size_t>(child)] < 0) {
-            side->most[static_cast<size_t>(child)] =
-                side->most[static_cast<size_t>(&node - nodes_.data())];
+            side->most[static_cast<size_t>(child)] = side->most[i];
           }
         }
       }
