@@ -623,7 +623,8 @@ class Search {
       if (side->via[k] < 0.0) FindReach(side, x);
       const double via = side->via[k] + std::max(0.0, stretch.toPivot - 1.0) * side->reach[k] +
                          stretch.fromPivot * distance_.Upper(pivot, to);
-      bound = std::min(bound, RoundedUp(via));
+      // Compared before rounding: near the poles the stretch can be vast.
+      if (via < FromHundredths(bound)) bound = std::min(bound, RoundedUp(via));
     }
     return bound;
   }
