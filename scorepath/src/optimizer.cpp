@@ -314,7 +314,7 @@ class Search {
         for (int32_t i = p.lo; i <= std::min(p.hi, a); ++i) {
           for (int32_t j = std::max(s.lo, c); j <= s.hi; ++j) {
             const int64_t km = KmBelow(i, j, best.km);
-            if (km < best.km) best = {km, i, j};
+            if (km < best.km) best = {km, i, j, true};
           }
         }
         continue;
