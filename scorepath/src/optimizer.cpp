@@ -3,23 +3,29 @@
 // the legs are rounded, which keeps them bounds) say the most any route
 // through a node can score. A node whose bound does not beat the best route
 // found is dropped; the search ends when none is left, so the best route is
-// the optimum.
+// the optimum. A long track is first solved thinned, and the route found
+// there is the one to beat.
 //
 // The free distance's start and finish hang on its first and last
 // turnpoints alone: the start is the fix before the first turnpoint
 // farthest from it, the finish the fix after the third farthest from it.
-// So the best free flight through a second turnpoint b is the best head
-// (start, first turnpoint a up to b: weight of a plus a..b) plus the best
-// tail (b..c plus weight of c), two searches that only meet in b. The
-// second turnpoints are searched by node too, the candidates of the head
-// and the tail refined as the node of b narrows. Besides its box, a node
-// bounds a leg to b through a pivot, its fix nearest b's side: on a long
-// straight line the box bound is off by the node's length, while the
-// detour through the pivot is nil.
+// Each fix's start and finish distances are found first, by node (the fix
+// found last bounds the next ones from below); where bounds hold them close
+// enough, or the distance is costly, a bound from above stands in until a
+// route counts on the fix. The best free flight through a second turnpoint
+// b is then the best head (start, first turnpoint a up to b: start
+// distance of a plus a..b) plus the best tail (b..c plus finish distance
+// of c), two searches that only meet in b. The second turnpoints are
+// searched by node too, the candidates of the head and the tail refined as
+// the node of b narrows. Besides its box, a node bounds a leg to b through
+// a pivot, its fix nearest b's side: on a long straight line the box bound
+// is off by the node's length, while the detour through the pivot is nil.
 //
 // A triangle's closing distance hangs on its first and third turnpoints:
 // the least distance between a fix up to the first and a fix from the
-// third on. Triangles are searched by node triples.
+// third on. Triangles are searched by node triples. With a triangle to
+// beat they are searched first, and the free flight only if coarse bounds
+// by node leave it a chance.
 #include "optimizer.h"
 
 #include <algorithm>
@@ -50,9 +56,11 @@ constexpr int32_t kThinnedFixes = 1500;
 constexpr int32_t kCoarseFixes = 300;
 // How many steps of the search pass between looks at the clock.
 constexpr int32_t kClockEvery = 64;
-// A leaf whose fixes' start (or finish) distances are bounded to within
-// this many hundredths takes the bound from above for each.
+// A node whose fixes' start (or finish) distances are bounded to within
+// this many hundredths, and this share of them, takes the bound from above
+// for each.
 constexpr int64_t kCloseEnough = 10;
+constexpr int64_t kCloseShare = 100;
 // The free flight is first bounded by nodes of this many fixes or more.
 constexpr int32_t kCoarseNodeFixes = 64;
 // The free flight's candidate nodes are split while they span more than
@@ -127,9 +135,13 @@ struct Far {
   bool exact = true;
 };
 
+// The least distance between a fix up to a first turnpoint and one from a
+// third on, and that pair; or, when not `exact`, 0 and a pair no farther
+// apart than the closing that changes nothing.
 struct Closing {
   int64_t km;  // hundredths
   int32_t before, after;
+  bool exact;
 };
 
 // A branch of the triangles' search: a node for each turnpoint, its bound,
@@ -178,8 +190,15 @@ class Search {
  public:
   Search(const Track& track, const Rules& rules, Clock* clock)
       : track_(track), distance_(track), rules_(rules), clock_(clock) {
+    harmless_ = rules.triangleCount > 0 ? std::numeric_limits<int64_t>::max() : 0;
     for (int32_t t = 0; t < rules.triangleCount; ++t) {
-      mostMultiplier_ = std::max(mostMultiplier_, rules.triangles[t].multiplier);
+      const TypeRule& type = rules.triangles[t];
+      mostMultiplier_ = std::max(mostMultiplier_, type.multiplier);
+      // A closing up to the type's free closing costs nothing, and up to
+      // its floor is always allowed.
+      const double harmless =
+          type.freeClosingKm > 0.0 ? std::min(type.freeClosingKm, type.closingFloorKm) : 0.0;
+      harmless_ = std::min(harmless_, Hundredths(harmless));
     }
     Build();
   }
@@ -200,7 +219,7 @@ class Search {
         left = std::max(left, FindAndSearchFree());
       }
     } else {
-      Closing rootClosing{-1, -1, -1};
+      Closing rootClosing{-1, -1, -1, false};
       const int64_t triangleRoot = TriangleBound(0, 0, 0, &rootClosing);
       left = FindAndSearchFree(&start);
       left = std::max(left, clock_->over() ? triangleRoot : TriangleSearch());
@@ -280,16 +299,24 @@ class Search {
     }
   }
 
-  // The least rounded distance between a fix up to a and a fix from c on.
-  Closing ClosingOf(int32_t a, int32_t c) {
-    if (a >= c) return {0, c, c};
+  // The least rounded distance between a fix up to a and a fix from c on;
+  // unless `exact`, the search may end on a pair no farther apart than the
+  // closing that changes nothing (see harmless_): where the track crosses
+  // itself over and over, the exact closing costs much and tells no more.
+  Closing ClosingOf(int32_t a, int32_t c, bool exact) {
+    if (a >= c) return {0, c, c, true};
     const uint64_t key =
         (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(c);
-    if (const auto found = closings_.find(key); found != closings_.end()) return found->second;
-    Closing best{Km(a, c), a, c};
+    const auto known = closings_.find(key);
+    if (known != closings_.end() && (known->second.exact || !exact)) return known->second;
+    Closing best{Km(a, c), a, c, true};
     pairs_.clear();
     pairs_.push_back({0, 0, 0});
     while (!pairs_.empty()) {
+      if (!exact && best.km > 0 && best.km <= harmless_) {
+        best = {0, best.before, best.after, false};
+        break;
+      }
       const Pair pair = pairs_.back();
       pairs_.pop_back();
       if (pair.low >= best.km) continue;
@@ -299,7 +326,7 @@ class Search {
         for (int32_t i = p.lo; i <= std::min(p.hi, a); ++i) {
           for (int32_t j = std::max(s.lo, c); j <= s.hi; ++j) {
             const int64_t km = KmBelow(i, j, best.km);
-            if (km < best.km) best = {km, i, j};
+            if (km < best.km) best = {km, i, j, true};
           }
         }
         continue;
@@ -319,7 +346,7 @@ class Search {
       for (int32_t k = 0; k < count; ++k) pairs_.push_back(kids[k]);
     }
     if (closings_.size() >= kClosingCacheLimit) closings_.clear();
-    closings_.emplace(key, best);
+    closings_.insert_or_assign(key, best);
     return best;
   }
 
@@ -383,25 +410,20 @@ class Search {
   // lies on that side of all of y and bounds their answers from below.
   void FarthestOf(int32_t y, bool before, size_t from, std::vector<Far>* out) {
     const Node& here = N(y);
-    if (clock_->Over()) {
-      far_.resize(from);
-      return;
-    }
     RefineFar(here, before, from);
-    if (here.left < 0) {
-      // When the node's bounds hold its fixes' distances close enough, the
-      // bound from above stands for each, settled as it is asked for (where
-      // the distance is cheap: the costly one is bounded fix by fix).
-      const int64_t floor = FarFloor(here);
-      int64_t upper = floor;
-      for (size_t i = from; i < far_.size(); ++i) upper = std::max(upper, far_[i].bound);
-      if (Distance::kExact && upper - floor <= kCloseEnough) {
-        for (int32_t x = here.lo; x <= here.hi; ++x) {
-          (*out)[static_cast<size_t>(x)] = Far{upper, known_, false};
-        }
-        far_.resize(from);
-        return;
+    // When the node's bounds hold its fixes' distances close enough (where
+    // the distance is cheap: the costly one is bounded fix by fix), or the
+    // clock has run out, the bound from above stands for each fix, settled
+    // as it is asked for.
+    const int64_t floor = FarFloor(here);
+    int64_t upper = floor;
+    for (size_t i = from; i < far_.size(); ++i) upper = std::max(upper, far_[i].bound);
+    if ((Distance::kExact && upper - floor <= std::min(kCloseEnough, upper / kCloseShare)) ||
+        clock_->Over()) {
+      for (int32_t x = here.lo; x <= here.hi; ++x) {
+        (*out)[static_cast<size_t>(x)] = Far{upper, known_, false};
       }
+    } else if (here.left < 0) {
       const int32_t first = before ? here.lo : here.hi, step = before ? 1 : -1;
       for (int32_t x = first; x >= here.lo && x <= here.hi; x += step) {
         const Far known = known_ < 0 ? Far{0, x, true} : Far{KmAtMost(known_, x), known_, false};
@@ -502,12 +524,12 @@ class Search {
       far_.assign(1, {0, RoundedUp(N(0).size)});
       known_ = -1;
       FarthestBound(0, side->head, 0, &side->most);
-      // Below the coarse nodes a node's bound is its parent's.
-      for (const Node& node : nodes_) {
-        for (int32_t child : {node.left, node.right}) {
+      // Below the coarse nodes a node's bound is its parent's (parents
+      // come first).
+      for (size_t i = 0; i < nodes_.size(); ++i) {
+        for (int32_t child : {nodes_[i].left, nodes_[i].right}) {
           if (child >= 0 && side->most[static_cast<size_t>(child)] < 0) {
-            side->most[static_cast<size_t>(child)] =
-                side->most[static_cast<size_t>(&node - nodes_.data())];
+            side->most[static_cast<size_t>(child)] = side->most[i];
           }
         }
       }
@@ -615,7 +637,8 @@ class Search {
       if (side->via[k] < 0.0) FindReach(side, x);
       const double via = side->via[k] + std::max(0.0, stretch.toPivot - 1.0) * side->reach[k] +
                          stretch.fromPivot * distance_.Upper(pivot, to);
-      bound = std::min(bound, RoundedUp(via));
+      // Compared before rounding: near the poles the stretch can be vast.
+      if (via < FromHundredths(bound)) bound = std::min(bound, RoundedUp(via));
     }
     return bound;
   }
@@ -882,13 +905,14 @@ class Search {
     if (most <= best_.score) return most;
     const int64_t lower[3] = {Low(a, b), Low(b, c), Low(a, c)};
     const int32_t lastA = N(a).hi, firstC = N(c).lo;
+    // A pair still held gives the same closing, or one that changes nothing.
     const bool holds = closing->km >= 0 && closing->before <= lastA && closing->after >= firstC;
     if (!holds) {
       if (closing->km >= 0) {
         const int64_t bound = TriangleUpperBound(rules_, upper, lower, closing->km);
         if (bound <= best_.score) return bound;
       }
-      *closing = ClosingOf(lastA, firstC);
+      *closing = ClosingOf(lastA, firstC, false);
     }
     return TriangleUpperBound(rules_, upper, lower, closing->km);
   }
@@ -901,7 +925,7 @@ class Search {
         TriangleUpperBound(rules_, legs, legs, closingAtLeast) <= best_.score) {
       return;
     }
-    const Closing closing = ClosingOf(a, c);
+    const Closing closing = ClosingOf(a, c, true);
     const TriangleScore scored = ScoreTriangle(rules_, legs, closing.km);
     if (scored.score <= best_.score) return;
     best_ = Route{};
@@ -1015,7 +1039,7 @@ class Search {
   // Runs the triangles' search to its end or the clock's; returns the
   // greatest bound of the branches it left (-1 for none).
   int64_t TriangleSearch() {
-    Closing rootClosing{-1, -1, -1};
+    Closing rootClosing{-1, -1, -1, false};
     const int64_t rootBound = TriangleBound(0, 0, 0, &rootClosing);
     std::vector<Branch> stack{{0, 0, 0, rootBound, rootClosing}};
     while (!stack.empty()) {
@@ -1028,7 +1052,7 @@ class Search {
         Branch exact = branch;
         if (exact.closing.km < 0 || exact.closing.before > N(branch.a).hi ||
             exact.closing.after < N(branch.c).lo) {
-          exact.closing = ClosingOf(N(branch.a).hi, N(branch.c).lo);
+          exact.closing = ClosingOf(N(branch.a).hi, N(branch.c).lo, false);
         }
         TriangleLeaves(exact);
         continue;
@@ -1073,6 +1097,9 @@ class Search {
   const Rules& rules_;
   Clock* clock_;
   double mostMultiplier_ = 1.0;
+  // The longest closing that scores every triangle as a closing of 0 does,
+  // hundredths.
+  int64_t harmless_ = 0;
   std::vector<Node> nodes_;
   std::vector<Far> before_, after_;  // the start before each fix, the finish after it
   Side head_, tail_;
