@@ -179,8 +179,10 @@ TEST(TavrelKmlTracks, OptionsThatDoNotFitFailInOneLineWithoutOutput) {
     std::string args, message;
   } cases[] = {
       {kSample + " " + out + " --colour sink", "--colour takes climb"},
-      {kSample + " " + dir.file("out.gpx") + " --timed", "--timed, --colour and --score write a .kml file"},
-      {kSample + " " + out + " --timed --waypoints", "--timed, --colour and --score draw tracks only"},
+      {kSample + " " + dir.file("out.gpx") + " --timed",
+       "--timed, --colour and --score write a .kml file"},
+      {kSample + " " + out + " --timed --waypoints",
+       "--timed, --colour and --score draw tracks only"},
       {timeless + " " + out + " --timed", "track 0 has points without a time to replay"},
   };
   for (const auto& c : cases) {
