@@ -101,3 +101,43 @@ TEST(TavrelScoreTest, DrawsAndWritesTheScoredRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// The peer's optimal scores of the shared flights (igc-xc-score 1.8.0,
+// untrimmed), which the exact search must give too; 01lz1hq1 is the flight
+// whose 165 km leg tips its rounding on the FCC series' K1 term.
+TEST(TavrelScoreTest, GivesThePeersOptimumOnTheSharedFlights) {
+  struct Case {
+    const char* file;
+    const char* rules;
+    const char* score;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"igc/01lz1hq1.igc", "xcontest", "706.4", "Closed Free Triangle"},
+      {"igc/01lz1hq1.igc", "ffvl", "605.52", "Triangle plat"},
+      {"igc/2016-11-08-xcs-aaa-02.igc", "xcontest", "445.22", "Closed FAI Triangle"},
+      {"igc/654G6NG1.IGC", "ffvl", "1073.84", "Triangle FAI"},
+      {"igc/dup-fixes.igc", "xcontest", "103.96", "Closed Free Triangle"},
+      {"igc/example.igc", "xcontest", "341.12", "Free Flight"},
+      {"igc/lunch-break.igc", "ffvl", "75.37", "Distance 3 points"},
+      {"igc/opentri-xcontest-428.31.igc", "xcontest", "428.6", "FAI Triangle"},
+      {"igc/out-and-return-record.igc", "ffvl", "367.12", "Triangle plat"},
+      {"igc/record_de_france.igc", "xcontest", "422.02", "Free Flight"},
+  };
+  tv::test::DataFiles data;
+  for (const Case& c : cases) {
+    const std::string file = data.Find(c.file);
+    if (file.empty()) continue;
+    const RunResult r =
+        Tavrel("score --json --rules " + std::string(c.rules) + " " + ShellQuoted(file));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Jq(r.out, ".score"), std::string(c.score) + "\n") << c.file << " " << c.rules;
+    EXPECT_EQ(Jq(r.out, ".type"), std::string(c.type) + "\n") << c.file << " " << c.rules;
+    EXPECT_EQ(Jq(r.out, ".optimal"), "true\n") << c.file;
+  }
+  TV_SKIP_IF_ANY_MISSING(data);
+}
+
+}  // namespace
